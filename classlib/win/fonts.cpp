@@ -1,0 +1,49 @@
+#include "classlib/win/fonts.h"
+
+#include <map>
+#include <tuple>
+
+#include "classlib/graphics.h"
+#include "classlib/win/wintext.h"
+
+namespace {
+
+using FontKey = std::tuple<std::string, int, int, uint32_t>;
+
+std::map<FontKey, HFONT>& FontCache() {
+    static std::map<FontKey, HFONT> cache;
+    return cache;
+}
+
+bool HasStyle(uint32_t style, TFontStyle member) {
+    return (style & (1u << static_cast<int>(member))) != 0;
+}
+
+}  // namespace
+
+HFONT FontHandle(const TFont& font) {
+    FontKey key{font.Name(), font.Height(), font.Charset(), font.Style()};
+    auto found = FontCache().find(key);
+    if (found != FontCache().end()) return found->second;
+    LOGFONTW spec{};
+    spec.lfHeight = font.Height();
+    spec.lfWeight = HasStyle(font.Style(), TFontStyle::fsBold) ? FW_BOLD : FW_NORMAL;
+    spec.lfItalic = HasStyle(font.Style(), TFontStyle::fsItalic);
+    spec.lfUnderline = HasStyle(font.Style(), TFontStyle::fsUnderline);
+    spec.lfStrikeOut = HasStyle(font.Style(), TFontStyle::fsStrikeOut);
+    spec.lfCharSet = static_cast<BYTE>(font.Charset());
+    spec.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    spec.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    spec.lfQuality = DEFAULT_QUALITY;
+    spec.lfPitchAndFamily = DEFAULT_PITCH;
+    std::wstring face = AnsiToWin(font.Name());
+    face.copy(spec.lfFaceName, LF_FACESIZE - 1);
+    HFONT handle = CreateFontIndirectW(&spec);
+    FontCache().emplace(key, handle);
+    return handle;
+}
+
+COLORREF ColorToRGB(int color) {
+    if (color < 0) return GetSysColor(color & 0xFF);
+    return static_cast<COLORREF>(color);
+}

@@ -1,0 +1,338 @@
+#include "classlib/win/wincontrol.h"
+
+#include <cstring>
+#include <map>
+
+#include "classlib/forms.h"
+#include "classlib/win/application.h"
+#include "classlib/win/fonts.h"
+#include "classlib/win/wintext.h"
+
+namespace {
+
+const wchar_t kPeerProperty[] = L"TamarinPeer";
+
+std::map<std::string, PeerFactory>& Factories() {
+    static std::map<std::string, PeerFactory> factories;
+    return factories;
+}
+
+HBRUSH BrushFor(int color) {
+    if (color < 0) return GetSysColorBrush(color & 0xFF);
+    static std::map<int, HBRUSH> brushes;
+    auto found = brushes.find(color);
+    if (found != brushes.end()) return found->second;
+    HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(color));
+    brushes.emplace(color, brush);
+    return brush;
+}
+
+bool IsBoundsProperty(const char* name) {
+    return !std::strcmp(name, "Left") || !std::strcmp(name, "Top") || !std::strcmp(name, "Width") ||
+           !std::strcmp(name, "Height");
+}
+
+}  // namespace
+
+LRESULT GuardedCall(const std::function<LRESULT()>& body) {
+    try {
+        return body();
+    } catch (...) {
+        if (Application) Application->DeferException(std::current_exception());
+        return 0;
+    }
+}
+
+void RegisterPeerFactory(const char* className, PeerFactory factory) {
+    Factories()[className] = std::move(factory);
+}
+
+std::unique_ptr<ControlPeer> MakePeer(TControl& control) {
+    for (const ClassInfo* c = &control.ClassType(); c; c = c->Parent()) {
+        auto found = Factories().find(c->Name());
+        if (found != Factories().end()) return found->second(control);
+    }
+    return nullptr;
+}
+
+// ---- graphic controls ----
+
+RECT GraphicPeer::ClientRect() const {
+    RECT rect{control_.Left(), control_.Top(), control_.Left() + control_.Width(),
+              control_.Top() + control_.Height()};
+    if (WindowPeer* parent = control_.Parent() ? WindowPeer::Of(*control_.Parent()) : nullptr) {
+        POINT offset = parent->ScrollOffset();
+        OffsetRect(&rect, -offset.x, -offset.y);
+    }
+    return rect;
+}
+
+void GraphicPeer::Invalidate() const {
+    if (!control_.Parent()) return;
+    WindowPeer* parent = WindowPeer::Of(*control_.Parent());
+    if (!parent || !parent->Handle()) return;
+    RECT rect = ClientRect();
+    InvalidateRect(parent->Handle(), &rect, TRUE);
+}
+
+void GraphicPeer::PropertyChanged(const char*) {
+    Invalidate();
+}
+
+// ---- windowed controls ----
+
+WindowPeer::~WindowPeer() {
+    DestroyWindowTree();
+}
+
+WindowPeer* WindowPeer::FromHandle(HWND window) {
+    return window ? static_cast<WindowPeer*>(GetPropW(window, kPeerProperty)) : nullptr;
+}
+
+WindowPeer* WindowPeer::Of(const TControl& control) {
+    return dynamic_cast<WindowPeer*>(control.Peer());
+}
+
+WindowPeer* WindowPeer::FormPeer() const {
+    const TControl* top = &control_;
+    while (top->Parent()) top = top->Parent();
+    return Of(*top);
+}
+
+void WindowPeer::FillCreateParams(CreateParams& params) {
+    params.text = AnsiToWin(control_.Caption());
+    if (control_.Visible()) params.style |= WS_VISIBLE;
+    if (!control_.Enabled()) params.style |= WS_DISABLED;
+    if (control_.TabStop()) params.style |= WS_TABSTOP;
+}
+
+RECT WindowPeer::WindowBounds() const {
+    RECT rect{control_.Left(), control_.Top(), control_.Left() + control_.Width(),
+              control_.Top() + control_.Height()};
+    if (WindowPeer* parent = control_.Parent() ? Of(*control_.Parent()) : nullptr) {
+        POINT offset = parent->ScrollOffset();
+        OffsetRect(&rect, -offset.x, -offset.y);
+    }
+    return rect;
+}
+
+void WindowPeer::ApplyBounds() {
+    if (!handle_) return;
+    RECT r = WindowBounds();
+    SetWindowPos(handle_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void WindowPeer::CreateWindowTree(HWND parentWindow) {
+    CreateParams params;
+    FillCreateParams(params);
+    RECT r = WindowBounds();
+    HWND parent = (params.style & WS_CHILD) ? parentWindow : nullptr;
+    HMENU menuOrId = params.menu;
+    handle_ = CreateWindowExW(params.exStyle, params.className.c_str(), params.text.c_str(), params.style,
+                              r.left, r.top, r.right - r.left, r.bottom - r.top, parent, menuOrId,
+                              GetModuleHandleW(nullptr), nullptr);
+    if (!handle_) {
+        throw EOSError(Format(msg::WindowCreateError,
+                              {WinToAnsi(params.className), std::to_string(GetLastError())}));
+    }
+    SetPropW(handle_, kPeerProperty, this);
+    original_ = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowPeer::SubclassProc)));
+    SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle(*control_.Font())), FALSE);
+    AfterCreate();
+    for (int i = 0; i < control_.ControlCount(); ++i) {
+        TControl* child = control_.Controls(i);
+        std::unique_ptr<ControlPeer> peer = MakePeer(*child);
+        ControlPeer* raw = peer.get();
+        child->SetPeer(std::move(peer));
+        if (auto* windowed = dynamic_cast<WindowPeer*>(raw)) windowed->CreateWindowTree(handle_);
+    }
+}
+
+void WindowPeer::DestroyWindowTree() {
+    if (!handle_) return;
+    HWND window = handle_;
+    DestroyWindow(window);  // children go with it; WM_NCDESTROY clears every handle_
+    handle_ = nullptr;
+}
+
+void WindowPeer::RecreateWindow() {
+    HWND parent = GetParent(handle_);
+    bool focused = handle_ && GetFocus() == handle_;
+    // Children's peers lose their windows with ours; they are made anew below.
+    DestroyWindowTree();
+    CreateWindowTree(parent);
+    if (focused) SetFocus(handle_);
+}
+
+void WindowPeer::PropertyChanged(const char* name) {
+    if (applyingUserChange_ || !handle_) return;
+    if (IsBoundsProperty(name)) {
+        ApplyBounds();
+    } else if (!std::strcmp(name, "Caption")) {
+        SetWindowTextW(handle_, AnsiToWin(control_.Caption()).c_str());
+    } else if (!std::strcmp(name, "Visible")) {
+        ShowWindow(handle_, control_.Visible() ? SW_SHOWNA : SW_HIDE);
+    } else if (!std::strcmp(name, "Enabled")) {
+        EnableWindow(handle_, control_.Enabled());
+    } else if (!std::strcmp(name, "Font")) {
+        SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle(*control_.Font())), TRUE);
+    } else if (!std::strcmp(name, "Color")) {
+        InvalidateRect(handle_, nullptr, TRUE);
+    } else {
+        Update(name);
+    }
+}
+
+HBRUSH WindowPeer::OnCtlColor(HDC dc) {
+    SetTextColor(dc, ColorToRGB(control_.Font()->Color()));
+    SetBkColor(dc, ColorToRGB(control_.Color()));
+    return BrushFor(control_.Color());
+}
+
+bool WindowPeer::WantsArrows() const {
+    return handle_ && (SendMessageW(handle_, WM_GETDLGCODE, 0, 0) & DLGC_WANTARROWS);
+}
+
+bool WindowPeer::CanFocus() const {
+    return handle_ && IsWindowVisible(handle_) && IsWindowEnabled(handle_);
+}
+
+std::wstring WindowPeer::OwnWindowClass(const wchar_t* name, UINT classStyle, HBRUSH background) {
+    WNDCLASSW existing{};
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    if (!GetClassInfoW(instance, name, &existing)) {
+        WNDCLASSW windowClass{};
+        windowClass.style = classStyle;
+        windowClass.lpfnWndProc = DefWindowProcW;
+        windowClass.hInstance = instance;
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = background;
+        windowClass.lpszClassName = name;
+        RegisterClassW(&windowClass);
+    }
+    return name;
+}
+
+LRESULT WindowPeer::DefaultProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    return CallWindowProcW(original_, handle_, message, wParam, lParam);
+}
+
+void WindowPeer::PaintGraphicChildren(HDC dc) {
+    for (int i = 0; i < control_.ControlCount(); ++i) {
+        TControl* child = control_.Controls(i);
+        if (child->IsWindowed() || !child->Visible()) continue;
+        if (auto* graphic = dynamic_cast<GraphicPeer*>(child->Peer())) {
+            RECT bounds = graphic->ClientRect();
+            int saved = SaveDC(dc);
+            IntersectClipRect(dc, bounds.left, bounds.top, bounds.right, bounds.bottom);
+            graphic->Paint(dc, bounds);
+            RestoreDC(dc, saved);
+        }
+    }
+}
+
+GraphicPeer* WindowPeer::GraphicChildAt(POINT client) const {
+    for (int i = control_.ControlCount() - 1; i >= 0; --i) {
+        TControl* child = control_.Controls(i);
+        if (child->IsWindowed() || !child->Visible() || !child->Enabled()) continue;
+        if (auto* graphic = dynamic_cast<GraphicPeer*>(child->Peer())) {
+            RECT bounds = graphic->ClientRect();
+            if (PtInRect(&bounds, client)) return graphic;
+        }
+    }
+    return nullptr;
+}
+
+LRESULT WindowPeer::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_COMMAND:
+            if (WindowPeer* child = FromHandle(reinterpret_cast<HWND>(lParam))) {
+                if (child->OnCommand(HIWORD(wParam))) return 0;
+            }
+            break;
+        case WM_NOTIFY: {
+            auto* header = reinterpret_cast<NMHDR*>(lParam);
+            LRESULT result = 0;
+            if (WindowPeer* child = FromHandle(header->hwndFrom)) {
+                if (child->OnNotify(header, result)) return result;
+            }
+            break;
+        }
+        case WM_DRAWITEM: {
+            auto* item = reinterpret_cast<DRAWITEMSTRUCT*>(lParam);
+            if (WindowPeer* child = FromHandle(item->hwndItem)) {
+                if (child->OnDrawItem(item)) return TRUE;
+            }
+            break;
+        }
+        case WM_HSCROLL:
+        case WM_VSCROLL:
+            if (WindowPeer* child = FromHandle(reinterpret_cast<HWND>(lParam))) {
+                if (child->OnScroll(message, LOWORD(wParam))) return 0;
+            }
+            break;
+        case WM_CTLCOLORSTATIC:
+        case WM_CTLCOLORBTN:
+        case WM_CTLCOLOREDIT:
+        case WM_CTLCOLORLISTBOX:
+            if (WindowPeer* child = FromHandle(reinterpret_cast<HWND>(lParam))) {
+                return reinterpret_cast<LRESULT>(child->OnCtlColor(reinterpret_cast<HDC>(wParam)));
+            }
+            break;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK: {
+            POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+            if (GraphicPeer* graphic = GraphicChildAt(at)) {
+                capturedGraphic_ = graphic;
+                SetCapture(handle_);
+                graphic->MouseDown(at);
+                return 0;
+            }
+            break;
+        }
+        case WM_MOUSEMOVE:
+            if (capturedGraphic_) {
+                POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+                capturedGraphic_->MouseMove(at, (wParam & MK_LBUTTON) != 0);
+                return 0;
+            }
+            break;
+        case WM_LBUTTONUP:
+            if (capturedGraphic_) {
+                POINT at{static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+                GraphicPeer* graphic = capturedGraphic_;
+                capturedGraphic_ = nullptr;
+                ReleaseCapture();
+                graphic->MouseUp(at);
+                return 0;
+            }
+            break;
+        case WM_CAPTURECHANGED:
+            if (capturedGraphic_ && reinterpret_cast<HWND>(lParam) != handle_) {
+                GraphicPeer* graphic = capturedGraphic_;
+                capturedGraphic_ = nullptr;
+                graphic->MouseUp(POINT{-1, -1});
+            }
+            break;
+        case WM_SETFOCUS:
+            if (WindowPeer* form = FormPeer(); form && form != this) form->ChildFocused(this);
+            break;
+        default:
+            break;
+    }
+    return DefaultProc(message, wParam, lParam);
+}
+
+LRESULT CALLBACK WindowPeer::SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    WindowPeer* peer = FromHandle(window);
+    if (!peer) return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        LRESULT result = CallWindowProcW(peer->original_, window, message, wParam, lParam);
+        RemovePropW(window, kPeerProperty);
+        peer->handle_ = nullptr;
+        return result;
+    }
+    return GuardedCall([&] { return peer->WndProc(message, wParam, lParam); });
+}

@@ -1,0 +1,119 @@
+// The windows layer's peer of a windowed control: it creates the control's window
+// from the control's data, keeps the window in step with later changes, and hands
+// what the user does back to the data through the control's setters.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "classlib/controls.h"
+
+class WindowPeer;
+
+// The peer of a control without a window of its own: drawn on its parent's surface.
+class GraphicPeer : public ControlPeer {
+public:
+    explicit GraphicPeer(TControl& control) : control_(control) {}
+    TControl& Control() const { return control_; }
+    void PropertyChanged(const char* name) override;
+    // The control's rectangle in its parent window's client coordinates.
+    RECT ClientRect() const;
+    virtual void Paint(HDC dc, const RECT& bounds) = 0;
+    virtual void MouseDown(POINT) {}
+    virtual void MouseMove(POINT, bool /*buttonHeld*/) {}
+    virtual void MouseUp(POINT) {}
+    void Invalidate() const;
+
+private:
+    TControl& control_;
+};
+
+class WindowPeer : public ControlPeer {
+public:
+    explicit WindowPeer(TWinControl& control) : control_(control) {}
+    ~WindowPeer() override;
+    WindowPeer(const WindowPeer&) = delete;
+    WindowPeer& operator=(const WindowPeer&) = delete;
+
+    TWinControl& Control() const { return control_; }
+    HWND Handle() const { return handle_; }
+    static WindowPeer* FromHandle(HWND window);
+    static WindowPeer* Of(const TControl& control);
+
+    // Creates this window, then the peers and windows of its children in z-order.
+    void CreateWindowTree(HWND parentWindow);
+    // Destroys the window (children first) and creates it again from the data.
+    void RecreateWindow();
+    void PropertyChanged(const char* name) override;
+
+    // The window's place in its parent's client area: the stored bounds, less the
+    // form's scroll position for the form's own children.
+    virtual RECT WindowBounds() const;
+    void ApplyBounds();
+
+    // Notifications that the parent window reflects to the child that sent them.
+    virtual bool OnCommand(WORD /*code*/) { return false; }
+    virtual bool OnNotify(NMHDR* /*header*/, LRESULT& /*result*/) { return false; }
+    virtual bool OnDrawItem(DRAWITEMSTRUCT* /*item*/) { return false; }
+    virtual bool OnScroll(UINT /*message*/, WORD /*code*/) { return false; }
+    // Colours for a child of this window (WM_CTLCOLOR*), from the child's data.
+    virtual HBRUSH OnCtlColor(HDC dc);
+
+    // Whether the control wants this key itself (arrows, Tab, Enter) rather than
+    // letting the form move the focus or press a button.
+    virtual bool WantsArrows() const;
+    virtual bool WantsReturn() const { return false; }
+    bool CanFocus() const;
+
+    // The form window of this control, or null.
+    WindowPeer* FormPeer() const;
+    // How far the content of this window is scrolled (the form's scroll position).
+    virtual POINT ScrollOffset() const { return POINT{0, 0}; }
+    // Told by a control of this form window that it received the focus.
+    virtual void ChildFocused(WindowPeer* /*child*/) {}
+
+protected:
+    struct CreateParams {
+        std::wstring className;
+        std::wstring text;
+        DWORD style = WS_CHILD | WS_CLIPSIBLINGS;
+        DWORD exStyle = 0;
+        HMENU menu = nullptr;
+    };
+    virtual void FillCreateParams(CreateParams& params);
+    // Sets what the window holds beyond its creation parameters (ranges, items...).
+    virtual void AfterCreate() {}
+    // Called for every property change the base does not handle itself.
+    virtual void Update(const char* /*name*/) {}
+    virtual LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT DefaultProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // Paints the graphic children over the window's own drawing.
+    void PaintGraphicChildren(HDC dc);
+    GraphicPeer* GraphicChildAt(POINT client) const;
+    // Registers (once) a window class of our own with the default window procedure.
+    static std::wstring OwnWindowClass(const wchar_t* name, UINT classStyle = CS_HREDRAW | CS_VREDRAW,
+                                       HBRUSH background = nullptr);
+    bool applyingUserChange_ = false;
+
+private:
+    static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    void DestroyWindowTree();
+
+    TWinControl& control_;
+    HWND handle_ = nullptr;
+    WNDPROC original_ = nullptr;
+    GraphicPeer* capturedGraphic_ = nullptr;
+};
+
+using PeerFactory = std::function<std::unique_ptr<ControlPeer>(TControl&)>;
+// Peers by class name; a control gets the factory of its nearest registered class.
+void RegisterPeerFactory(const char* className, PeerFactory factory);
+std::unique_ptr<ControlPeer> MakePeer(TControl& control);
+// Each control family registers its peers here, once.
+void RegisterAllPeers();
+
+// Runs a window procedure body; an exception is parked for the message loop.
+LRESULT GuardedCall(const std::function<LRESULT()>& body);

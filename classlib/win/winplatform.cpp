@@ -1,0 +1,54 @@
+#include "classlib/win/winplatform.h"
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "classlib/graphics.h"
+#include "classlib/platform.h"
+#include "classlib/win/fonts.h"
+#include "classlib/win/wintext.h"
+
+namespace {
+
+class WindowsPlatform : public Platform {
+public:
+    int ScreenPixelsPerInch() override {
+        HDC screen = GetDC(nullptr);
+        int ppi = GetDeviceCaps(screen, LOGPIXELSY);
+        ReleaseDC(nullptr, screen);
+        return ppi;
+    }
+
+    int TextHeightOfZero(const TFont& font) override {
+        HDC screen = GetDC(nullptr);
+        HGDIOBJ old = SelectObject(screen, FontHandle(font));
+        SIZE size{};
+        GetTextExtentPoint32W(screen, L"0", 1, &size);
+        SelectObject(screen, old);
+        ReleaseDC(nullptr, screen);
+        return size.cy;
+    }
+
+    std::optional<std::vector<uint8_t>> FindFormResource(const std::string& className) override {
+        std::wstring name = AnsiToWin(className);
+        HRSRC resource = FindResourceW(nullptr, name.c_str(), MAKEINTRESOURCEW(10));
+        if (!resource) return std::nullopt;
+        HGLOBAL loaded = LoadResource(nullptr, resource);
+        const auto* bytes = static_cast<const uint8_t*>(LockResource(loaded));
+        DWORD size = SizeofResource(nullptr, resource);
+        if (!bytes) return std::nullopt;
+        return std::vector<uint8_t>(bytes, bytes + size);
+    }
+
+    bool RegisterDateClasses() override {
+        INITCOMMONCONTROLSEX classes{sizeof classes, ICC_DATE_CLASSES};
+        return InitCommonControlsEx(&classes) != FALSE;
+    }
+};
+
+}  // namespace
+
+void InstallWindowsPlatform() {
+    static WindowsPlatform platform;
+    SetPlatform(&platform);
+}

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Builds everything and starts Tamarin1 (the x86-64 twin) under Wine.
+# With a DISPLAY the window opens there and the script waits until it is closed.
+# Without one: a virtual display, a screenshot of the main window, then the window
+# is closed with Alt+F4 as a user would, and the exit code is printed.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${TAMARIN_BUILD:-$root/build}
+"$root/scripts/build.sh" >/dev/null
+exe="$out/x86_64/Tamarin1.exe"
+
+source "$root/scripts/wine-env.sh"
+trap wine_env_stop EXIT
+wine_env_init "$out"
+
+if [ -n "${DISPLAY:-}" ]; then
+  wine_server_start
+  set +e
+  "$WINE" "$exe" "$@"
+  code=$?
+  set -e
+  echo "Tamarin1 exit code: $code"
+  exit 0
+fi
+
+wine_display_start
+wine_server_start
+"$WINE" "$exe" "$@" &
+app=$!
+window=
+for _ in $(seq 200); do
+  window=$(xdotool search --name '^Form1$' 2>/dev/null | head -n 1 || true)
+  [ -n "$window" ] && break
+  kill -0 "$app" 2>/dev/null || break
+  sleep 0.1
+done
+if [ -z "$window" ]; then
+  echo "run: the main window did not appear" >&2
+  kill "$app" 2>/dev/null || true
+  wait "$app" 2>/dev/null || true
+  exit 1
+fi
+sleep 1   # let the controls paint
+shot="$out/artifacts/screenshot.png"
+mkdir -p "$(dirname "$shot")"
+import -window root -crop 640x520+200+100 "$shot"
+echo "screenshot: $shot"
+xdotool windowfocus --sync "$window" 2>/dev/null || true
+xdotool key --window "$window" alt+F4
+set +e
+wait "$app"
+code=$?
+set -e
+echo "Tamarin1 exit code: $code"

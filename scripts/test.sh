@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the host tests (sanitizers on), the
+# Windows-side tests of the x86-64 twin under Wine on a private virtual display,
+# and the fuzz targets for a bounded time.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${TAMARIN_BUILD:-$root/build}
+"$root/scripts/build.sh"
+
+status=0
+ctest --test-dir "$out/host" --output-on-failure -j2 || status=1
+
+source "$root/scripts/wine-env.sh"
+trap wine_env_stop EXIT
+wine_env_init "$out"
+wine_display_start
+wine_server_start
+export TAMARIN_ARTIFACTS="$out/artifacts"
+mkdir -p "$TAMARIN_ARTIFACTS"
+ctest --test-dir "$out/x86_64" --output-on-failure || status=1
+wine_env_stop
+
+if [ -x "$root/scripts/fuzz.sh" ]; then
+  "$root/scripts/fuzz.sh" "$out" "${TAMARIN_FUZZ_SECONDS:-60}" || status=1
+fi
+
+[ $status -eq 0 ] && echo "test: all passed" || echo "test: FAILURES (see above)"
+exit $status

@@ -1,0 +1,55 @@
+# Sourced by the run and test scripts: a private Wine prefix and a virtual display.
+# Everything started here is stopped by wine_env_stop (installed as an EXIT trap).
+
+wine_env_init() {  # build folder
+  local out=$1
+  mkdir -p "$out"
+  export WINEPREFIX="$out/wineprefix"
+  export WINESERVER=/usr/lib/wine/wineserver64
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  export WINEARCH=win64
+  export WINE=/usr/lib/wine/wine64
+  if [ ! -f "$WINEPREFIX/.tamarin-ready" ]; then
+    rm -rf "$WINEPREFIX"
+    "$WINE" wineboot -i >/dev/null 2>&1 || true
+    "$WINESERVER" -w
+    # No window manager under Xvfb: let Wine draw frames itself (a close then takes
+    # milliseconds), and map the window font onto a face of the same metrics.
+    local reg="$out/tamarin-prefix.reg"
+    printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
+      '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]' '"Managed"="N"' '"Decorated"="Y"' '' \
+      '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]' \
+      '"ＭＳ Ｐゴシック"="Ume P Gothic"' '"MS PGothic"="Ume P Gothic"' '' |
+      iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } > "$reg"
+    "$WINE" regedit /S "$reg" >/dev/null 2>&1
+    "$WINESERVER" -w
+    touch "$WINEPREFIX/.tamarin-ready"
+  fi
+}
+
+wine_display_start() {  # starts Xvfb on a free display and exports DISPLAY
+  local n=${TAMARIN_DISPLAY_BASE:-91}
+  while [ -e "/tmp/.X$n-lock" ] || [ -e "/tmp/.X11-unix/X$n" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+  TAMARIN_XVFB_PID=$!
+  export DISPLAY=":$n"
+  for _ in $(seq 100); do
+    [ -e "/tmp/.X11-unix/X$n" ] && break
+    sleep 0.05
+  done
+  [ -e "/tmp/.X11-unix/X$n" ] || { echo "wine-env: Xvfb did not start on :$n" >&2; return 1; }
+}
+
+wine_server_start() {
+  "$WINESERVER" -p >/dev/null 2>&1 || true
+}
+
+wine_env_stop() {
+  [ -n "${WINESERVER:-}" ] && "$WINESERVER" -k >/dev/null 2>&1 || true
+  if [ -n "${TAMARIN_XVFB_PID:-}" ]; then
+    kill "$TAMARIN_XVFB_PID" 2>/dev/null || true
+    wait "$TAMARIN_XVFB_PID" 2>/dev/null || true
+    TAMARIN_XVFB_PID=
+  fi
+}

@@ -1,0 +1,113 @@
+// One forward pass over a form description with one byte of look-ahead.
+// Every read goes through one bounds check; running out raises EReadError
+// "ストリームからの読み込みエラー", a tag the caller does not accept raises
+// EReadError "不正なプロパティの値です".
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class ValueKind : uint8_t {
+    Null = 0, List, Int8, Int16, Int32, Extended, String, Ident, False, True, Binary,
+    Set, LString, Nil, Collection, Single, Currency, Date, WString, Int64, UTF8String,
+};
+inline constexpr int kLastValueKind = 20;
+
+// Text as stored: 8-bit bytes (tags 6, 12) or UTF-16 (tags 18, 20; UTF-8 is decoded).
+struct StoredText {
+    bool wide = false;
+    std::string ansi;
+    std::u16string utf16;
+};
+
+struct RecordHead {
+    uint8_t flags = 0;          // lower four bits of the prefix byte, 0 without one
+    bool hasPosition = false;   // flag 0x02: a child position follows the prefix
+    int32_t position = 0;
+    std::string className;
+    std::string name;
+};
+
+class FormReader {
+public:
+    // The bytes are not copied and must outlive the reader.
+    FormReader(const uint8_t* data, size_t size);
+
+    void ReadSignature();                  // "TPF0", else EReadError "不正なイメージ リスト"
+    RecordHead ReadRecordHead();
+    bool EndOfList() const;                // next byte is 0x00 (not consumed); runs out -> error
+    void ReadListEnd();                    // consumes the 0x00 that ends a list
+    std::string ReadPropertyPath();        // a short string
+    std::string ReadShortString();
+
+    ValueKind NextValue() const;           // peeks the tag; above 20 -> "不正なプロパティの値です"
+    ValueKind ReadValueKind();             // consumes the tag
+
+    int32_t ReadInteger();                 // tags 2, 3, 4, sign-extended
+    int64_t ReadInt64();                   // tags 19, 2, 3, 4
+    double ReadFloat();                    // tags 5, 2, 3, 4 (also 15, 16, 17 for variants)
+    std::string ReadIdent();               // tags 7, 8, 9, 0 ("Null"), 13 ("nil")
+    StoredText ReadText();                 // tags 6, 12, 18, 20
+    std::vector<std::string> ReadSet();    // tag 11
+    std::vector<uint8_t> ReadBinary();     // tag 10, copied whole
+    void ReadListStart();                  // tag 1
+    void ReadCollectionStart();            // tag 14
+    // One collection item's head: an optional order value (2, 3, 4, discarded),
+    // then the byte 0x01, else "不正なプロパティの値です".
+    void ReadCollectionItemStart();
+    void SkipValue();                      // any value, whole, lists and collections included
+
+    // Exact forms for tools that must reproduce the stored bytes.
+    std::array<uint8_t, 10> ReadExtendedBytes();  // tag 5, the 10 bytes as stored
+    int64_t ReadCurrencyUnits();                  // tag 16, the amount times 10,000
+
+    size_t Position() const { return pos_; }
+    size_t Size() const { return size_; }
+
+private:
+    int32_t ReadIntegerOfAnyKind();
+
+    const uint8_t* data_;
+    size_t size_;
+    size_t pos_ = 0;
+};
+
+// The most frequent reads, inline; their errors are raised out of line.
+namespace reader_detail {
+[[noreturn]] void ThrowReadError();
+[[noreturn]] void ThrowInvalidValue();
+}  // namespace reader_detail
+
+inline bool FormReader::EndOfList() const {
+    if (pos_ >= size_) reader_detail::ThrowReadError();
+    return data_[pos_] == 0;
+}
+
+inline void FormReader::ReadListEnd() {
+    if (!EndOfList()) reader_detail::ThrowInvalidValue();
+    ++pos_;
+}
+
+inline ValueKind FormReader::NextValue() const {
+    if (pos_ >= size_) reader_detail::ThrowReadError();
+    if (data_[pos_] > kLastValueKind) reader_detail::ThrowInvalidValue();
+    return static_cast<ValueKind>(data_[pos_]);
+}
+
+inline int32_t FormReader::ReadInteger() {
+    if (size_ - pos_ >= 2 && data_[pos_] == static_cast<uint8_t>(ValueKind::Int8)) {
+        pos_ += 2;
+        return static_cast<int8_t>(data_[pos_ - 1]);
+    }
+    return ReadIntegerOfAnyKind();
+}
+
+// The 80-bit x87 extended format, decoded portably (no long double).
+double DecodeExtended(const uint8_t bytes[10]);
+
+// UTF-8 <-> UTF-16; malformed input becomes U+FFFD.
+std::u16string Utf8ToUtf16(const std::string& utf8);
+std::string Utf16ToUtf8(const std::u16string& utf16);

@@ -43,6 +43,9 @@ wine_display_start() {  # starts Xvfb on a free display and exports DISPLAY
 
 wine_server_start() {
   "$WINESERVER" -p >/dev/null 2>&1 || true
+  # The first program starts Wine's desktop and services; started here, they do not
+  # inherit (and hold open) the output pipe of the test runner.
+  "$WINE" cmd /c exit >/dev/null 2>&1 || true
 }
 
 wine_env_stop() {

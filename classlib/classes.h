@@ -1,0 +1,208 @@
+// The object model's base classes: TObject, TPersistent, TComponent (ownership,
+// names, field binding, loading state), string lists and collections.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "classlib/sysutils.h"
+#include "classlib/typinfo.h"
+
+class FormReader;
+
+class TObject {
+public:
+    virtual ~TObject() = default;
+    static const ClassInfo& StaticClass();
+    virtual const ClassInfo& ClassType() const { return StaticClass(); }
+    const std::string& ClassName() const { return ClassType().Name(); }
+    bool InheritsFrom(const ClassInfo& info) const { return ClassType().InheritsFrom(info); }
+};
+
+class TPersistent : public TObject {
+    TAMARIN_CLASS(TPersistent)
+public:
+    // Offered a property name that the class does not publish (a stream-only
+    // property). Returns false, consuming nothing, when the name is not one of them.
+    virtual bool ReadStreamProperty(const std::string& name, FormReader& reader);
+};
+
+// A letter or underscore, then letters, digits or underscores (ASCII).
+bool IsValidIdent(std::string_view name);
+
+enum ComponentStateFlag : uint32_t {
+    csLoading = 0x01,
+    csReading = 0x02,
+    csWriting = 0x04,
+    csDestroying = 0x08,
+    csDesigning = 0x10,
+    csAncestor = 0x20,
+    csUpdating = 0x40,
+    csFixups = 0x80,
+    csFreeNotification = 0x100,
+    csInline = 0x200,
+    csDesignInstance = 0x400,
+};
+
+enum class TOperation { opInsert, opRemove };
+
+class TComponent : public TPersistent {
+    TAMARIN_CLASS(TComponent)
+public:
+    explicit TComponent(TComponent* owner);
+    ~TComponent() override;
+    TComponent(const TComponent&) = delete;
+    TComponent& operator=(const TComponent&) = delete;
+
+    TComponent* Owner() const { return owner_; }
+    const std::string& Name() const { return name_; }
+    // Checks the name, renames within the owner and rebinds the owner's published field.
+    virtual void SetName(const std::string& name);
+
+    int ComponentCount() const { return static_cast<int>(components_.size()); }
+    TComponent* Components(int index) const { return components_.at(index); }
+    TComponent* FindComponent(std::string_view name) const;  // owned, case ignored
+    void InsertComponent(TComponent* component);
+    void RemoveComponent(TComponent* component);
+
+    uint32_t ComponentState() const { return state_; }
+    bool HasState(uint32_t flags) const { return (state_ & flags) != 0; }
+    void SetState(uint32_t flags) { state_ |= flags; }
+    void ClearState(uint32_t flags) { state_ &= ~flags; }
+    // A component that its holder creates as a fixed part of itself (exempt from
+    // the read-only check when a stream sets properties through it).
+    bool IsSubComponent() const { return subComponent_; }
+    void SetSubComponent(bool value) { subComponent_ = value; }
+
+    int32_t Tag() const { return tag_; }
+    void SetTag(int32_t value) { tag_ = value; }
+    // Design-surface position of a component that is not a control; no effect at run time.
+    int16_t DesignLeft() const { return designLeft_; }
+    int16_t DesignTop() const { return designTop_; }
+
+    // Attaches the component to the one whose stored record encloses it.
+    virtual void SetParentComponent(TComponent* parent);
+    // The loaded notification: the end of loading for this component.
+    virtual void Loaded();
+    // Told of components owned by this one (and, recursively, by its owned components).
+    virtual void Notification(TComponent* component, TOperation operation);
+
+    bool ReadStreamProperty(const std::string& name, FormReader& reader) override;
+
+    // Components alive at this moment, for proving that nothing leaks.
+    static int LiveCount();
+    // Sees every loaded notification, in order; for observing the load.
+    static void SetLoadedObserver(std::function<void(const TComponent&)> observer);
+
+protected:
+    // Marks this component and everything it owns as being destroyed, then destroys
+    // the owned components. Derived destructors call it first, while their data lives.
+    void DestroyComponents();
+    virtual void ValidateRename(TComponent* component, const std::string& oldName,
+                                const std::string& newName) const;
+
+private:
+    void Destroying();
+    void BindOwnerField(bool bind);
+
+    TComponent* owner_ = nullptr;
+    std::vector<TComponent*> components_;
+    std::string name_;
+    uint32_t state_ = 0;
+    bool subComponent_ = false;
+    int32_t tag_ = 0;
+    int16_t designLeft_ = 0;
+    int16_t designTop_ = 0;
+};
+
+// An ordered list of 8-bit strings with update suspension.
+class TStrings : public TPersistent {
+    TAMARIN_CLASS(TStrings)
+public:
+    virtual int Count() const = 0;
+    virtual const std::string& Get(int index) const = 0;
+    virtual void Insert(int index, const std::string& text) = 0;
+    virtual void Delete(int index) = 0;
+    virtual void Clear() = 0;
+    int Add(const std::string& text);
+    void Assign(const TStrings& source);
+    std::vector<std::string> ToVector() const;
+
+    void BeginUpdate();
+    void EndUpdate();
+    int UpdateCount() const { return updateCount_; }
+    void SetOnChange(std::function<void()> handler) { onChange_ = std::move(handler); }
+
+    // "Strings": a list of texts that replaces the content.
+    bool ReadStreamProperty(const std::string& name, FormReader& reader) override;
+
+protected:
+    void Changed();  // runs the change handler unless updates are suspended
+
+private:
+    int updateCount_ = 0;
+    bool changedWhileSuspended_ = false;
+    std::function<void()> onChange_;
+};
+
+class TStringList : public TStrings {
+    TAMARIN_CLASS(TStringList)
+public:
+    int Count() const override { return static_cast<int>(items_.size()); }
+    const std::string& Get(int index) const override { return items_.at(index); }
+    void Insert(int index, const std::string& text) override;
+    void Delete(int index) override;
+    void Clear() override;
+
+private:
+    std::vector<std::string> items_;
+};
+
+class TCollection;
+
+class TCollectionItem : public TPersistent {
+    TAMARIN_CLASS(TCollectionItem)
+public:
+    explicit TCollectionItem(TCollection* collection) : collection_(collection) {}
+    TCollection* Collection() const { return collection_; }
+    int Index() const;
+
+protected:
+    void Changed();
+
+private:
+    TCollection* collection_;
+};
+
+// Items owned by the collection; changes are reported once updates resume.
+class TCollection : public TPersistent {
+    TAMARIN_CLASS(TCollection)
+public:
+    ~TCollection() override;
+    int Count() const { return static_cast<int>(items_.size()); }
+    TCollectionItem* Item(int index) const { return items_.at(index).get(); }
+    TCollectionItem* Add();
+    void Delete(int index);
+    void Clear();
+    void BeginUpdate() { ++updateCount_; }
+    void EndUpdate();
+    int UpdateCount() const { return updateCount_; }
+    void SetOnChange(std::function<void()> handler) { onChange_ = std::move(handler); }
+    void ItemChanged();
+
+protected:
+    virtual std::unique_ptr<TCollectionItem> NewItem() = 0;
+
+private:
+    std::vector<std::unique_ptr<TCollectionItem>> items_;
+    int updateCount_ = 0;
+    bool changedWhileSuspended_ = false;
+    std::function<void()> onChange_;
+};
+
+// Round(a * b / c), halves away from zero, in 64-bit arithmetic.
+int ScaleRound(int a, int b, int c);

@@ -1,0 +1,98 @@
+#include "classlib/graphics.h"
+
+#include "classlib/platform.h"
+
+const IdentInfo ColorIdents{
+    "TColor",
+    {{"clScrollBar", clScrollBar}, {"clBackground", clBackground}, {"clActiveCaption", clActiveCaption},
+     {"clInactiveCaption", clInactiveCaption}, {"clMenu", clMenu}, {"clWindow", clWindow},
+     {"clWindowFrame", clWindowFrame}, {"clMenuText", clMenuText}, {"clWindowText", clWindowText},
+     {"clCaptionText", clCaptionText}, {"clActiveBorder", clActiveBorder}, {"clInactiveBorder", clInactiveBorder},
+     {"clAppWorkSpace", clAppWorkSpace}, {"clHighlight", clHighlight}, {"clHighlightText", clHighlightText},
+     {"clBtnFace", clBtnFace}, {"clBtnShadow", clBtnShadow}, {"clGrayText", clGrayText}, {"clBtnText", clBtnText},
+     {"clInactiveCaptionText", clInactiveCaptionText}, {"clBtnHighlight", clBtnHighlight},
+     {"cl3DDkShadow", cl3DDkShadow}, {"cl3DLight", cl3DLight}, {"clInfoText", clInfoText}, {"clInfoBk", clInfoBk},
+     {"clHotLight", clHotLight}, {"clGradientActiveCaption", clGradientActiveCaption},
+     {"clGradientInactiveCaption", clGradientInactiveCaption}, {"clMenuHighlight", clMenuHighlight},
+     {"clMenuBar", clMenuBar}, {"clBlack", clBlack}, {"clMaroon", clMaroon}, {"clGreen", clGreen},
+     {"clOlive", clOlive}, {"clNavy", clNavy}, {"clPurple", clPurple}, {"clTeal", clTeal}, {"clGray", clGray},
+     {"clSilver", clSilver}, {"clRed", clRed}, {"clLime", clLime}, {"clYellow", clYellow}, {"clBlue", clBlue},
+     {"clFuchsia", clFuchsia}, {"clAqua", clAqua}, {"clLtGray", clSilver}, {"clDkGray", clGray},
+     {"clWhite", clWhite}, {"clMoneyGreen", clMoneyGreen}, {"clSkyBlue", clSkyBlue}, {"clCream", clCream},
+     {"clMedGray", clMedGray}, {"clNone", clNone}, {"clDefault", clDefault}}};
+
+const IdentInfo CharsetIdents{
+    "TFontCharset",
+    {{"ANSI_CHARSET", 0}, {"DEFAULT_CHARSET", 1}, {"SYMBOL_CHARSET", 2}, {"MAC_CHARSET", 77},
+     {"SHIFTJIS_CHARSET", 128}, {"HANGEUL_CHARSET", 129}, {"JOHAB_CHARSET", 130}, {"GB2312_CHARSET", 134},
+     {"CHINESEBIG5_CHARSET", 136}, {"GREEK_CHARSET", 161}, {"TURKISH_CHARSET", 162},
+     {"VIETNAMESE_CHARSET", 163}, {"HEBREW_CHARSET", 177}, {"ARABIC_CHARSET", 178}, {"BALTIC_CHARSET", 186},
+     {"RUSSIAN_CHARSET", 204}, {"THAI_CHARSET", 222}, {"EASTEUROPE_CHARSET", 238}, {"OEM_CHARSET", 255}}};
+
+const EnumInfo FontStyleType{"TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}};
+const EnumInfo FontPitchType{"TFontPitch", {"fpDefault", "fpVariable", "fpFixed"}};
+
+const ClassInfo& TFont::StaticClass() {
+    static const auto info = ClassBuilder<TFont>("TFont", &TPersistent::StaticClass(), "Graphics")
+                                 .Integer("Charset", &TFont::Charset, &TFont::SetCharset, &CharsetIdents)
+                                 .Integer("Color", &TFont::Color, &TFont::SetColor, &ColorIdents)
+                                 .Integer("Height", &TFont::Height, &TFont::SetHeight)
+                                 .String("Name", &TFont::Name, &TFont::SetName)
+                                 .Enum("Pitch", FontPitchType, &TFont::Pitch, &TFont::SetPitch)
+                                 .Integer("Size", &TFont::Size, &TFont::SetSize)
+                                 .Set("Style", FontStyleType, &TFont::Style, &TFont::SetStyle)
+                                 .Build();
+    return *info;
+}
+
+TFont::TFont() : pixelsPerInch_(CurrentPlatform().ScreenPixelsPerInch()) {}
+
+void TFont::Changed() {
+    if (onChange_) onChange_();
+}
+
+void TFont::SetCharset(int value) {
+    charset_ = value & 0xFF;
+    Changed();
+}
+void TFont::SetColor(TColor value) {
+    color_ = value;
+    Changed();
+}
+void TFont::SetHeight(int value) {
+    height_ = value;
+    Changed();
+}
+void TFont::SetName(const std::string& value) {
+    if (value.empty()) return;
+    name_ = value;
+    Changed();
+}
+void TFont::SetStyle(uint32_t value) {
+    style_ = value & 0xF;
+    Changed();
+}
+void TFont::SetPitch(TFontPitch value) {
+    pitch_ = value;
+    Changed();
+}
+
+int TFont::Size() const { return -ScaleRound(height_, 72, pixelsPerInch_); }
+
+void TFont::SetSize(int points) { SetHeight(-ScaleRound(points, pixelsPerInch_, 72)); }
+
+void TFont::Assign(const TFont& source) {
+    charset_ = source.charset_;
+    color_ = source.color_;
+    height_ = source.height_;
+    name_ = source.name_;
+    style_ = source.style_;
+    pitch_ = source.pitch_;
+    pixelsPerInch_ = source.pixelsPerInch_;
+    Changed();
+}
+
+bool TFont::SameAs(const TFont& o) const {
+    return charset_ == o.charset_ && color_ == o.color_ && height_ == o.height_ && name_ == o.name_ &&
+           style_ == o.style_ && pitch_ == o.pitch_;
+}

@@ -1,0 +1,100 @@
+#include "classlib/typinfo.h"
+
+#include <mutex>
+
+#include "classlib/classes.h"
+
+bool SameText(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (size_t i = 0; i < a.size(); ++i) {
+        char x = a[i], y = b[i];
+        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
+        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
+        if (x != y) return false;
+    }
+    return true;
+}
+
+int EnumInfo::Find(std::string_view member) const {
+    for (size_t i = 0; i < members.size(); ++i)
+        if (SameText(members[i], member)) return static_cast<int>(i);
+    return -1;
+}
+
+const EnumInfo BooleanType{"Boolean", {"False", "True"}};
+
+std::optional<int32_t> IdentInfo::Find(std::string_view ident) const {
+    for (const auto& [name, value] : idents)
+        if (SameText(name, ident)) return value;
+    return std::nullopt;
+}
+
+const std::string* IdentInfo::NameOf(int32_t value) const {
+    for (const auto& entry : idents)
+        if (entry.second == value) return &entry.first;
+    return nullptr;
+}
+
+bool PropInfo::Writable() const {
+    switch (kind) {
+    case PropKind::Float: return static_cast<bool>(setFloat);
+    case PropKind::String: return static_cast<bool>(setString);
+    case PropKind::WideString: return static_cast<bool>(setWide);
+    case PropKind::Object: return static_cast<bool>(setObject);
+    case PropKind::Event: return static_cast<bool>(setEvent);
+    case PropKind::Variant: return static_cast<bool>(setVariant);
+    default: return static_cast<bool>(setOrdinal);
+    }
+}
+
+ClassInfo::ClassInfo(std::string name, const ClassInfo* parent, std::string unitName)
+    : name_(std::move(name)), parent_(parent), unitName_(std::move(unitName)) {}
+
+bool ClassInfo::InheritsFrom(const ClassInfo& other) const {
+    for (const ClassInfo* c = this; c; c = c->parent_)
+        if (c == &other) return true;
+    return false;
+}
+
+bool ClassInfo::IsComponentClass() const { return InheritsFrom(TComponent::StaticClass()); }
+
+const PropInfo* ClassInfo::FindProperty(std::string_view name) const {
+    for (const ClassInfo* c = this; c; c = c->parent_)
+        for (const PropInfo& p : c->props_)
+            if (SameText(p.name, name)) return &p;
+    return nullptr;
+}
+
+const FieldInfo* ClassInfo::FindField(std::string_view name) const {
+    for (const ClassInfo* c = this; c; c = c->parent_)
+        for (const FieldInfo& f : c->fields_)
+            if (SameText(f.name, name)) return &f;
+    return nullptr;
+}
+
+bool ClassInfo::HasProperties() const {
+    for (const ClassInfo* c = this; c; c = c->parent_)
+        if (!c->props_.empty()) return true;
+    return false;
+}
+
+namespace {
+std::vector<const ClassInfo*>& Registry() {
+    static std::vector<const ClassInfo*> classes;
+    return classes;
+}
+std::once_flag standardClassesRegistered;
+}  // namespace
+
+void RegisterClass(const ClassInfo& info) {
+    for (const ClassInfo* c : Registry())
+        if (c == &info) return;
+    Registry().push_back(&info);
+}
+
+const ClassInfo* FindRegisteredClass(std::string_view name) {
+    std::call_once(standardClassesRegistered, RegisterStandardClasses);
+    for (const ClassInfo* c : Registry())
+        if (SameText(c->Name(), name)) return c;
+    return nullptr;
+}

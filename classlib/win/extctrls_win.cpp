@@ -1,0 +1,133 @@
+// Peers of the panel (a window of our own class that draws its bevels and its
+// graphic children) and of the image (drawn on its parent).
+#include <windows.h>
+
+#include <cstring>
+
+#include "classlib/extctrls.h"
+#include "classlib/win/fonts.h"
+#include "classlib/win/wincontrol.h"
+#include "classlib/win/wintext.h"
+
+void ApplyTabStop(HWND window, bool tabStop);  // stdctrls_win.cpp
+
+namespace {
+
+// A frame of the given width: the top-left lines in one colour, the bottom-right
+// ones in the other; the rectangle shrinks by the frame.
+void Frame3D(HDC dc, RECT& rect, COLORREF topLeft, COLORREF bottomRight, int width) {
+    HBRUSH light = CreateSolidBrush(topLeft), dark = CreateSolidBrush(bottomRight);
+    for (int i = 0; i < width; ++i) {
+        RECT top{rect.left, rect.top, rect.right - 1, rect.top + 1};
+        RECT left{rect.left, rect.top, rect.left + 1, rect.bottom - 1};
+        RECT bottom{rect.left, rect.bottom - 1, rect.right, rect.bottom};
+        RECT right{rect.right - 1, rect.top, rect.right, rect.bottom};
+        FillRect(dc, &top, light);
+        FillRect(dc, &left, light);
+        FillRect(dc, &bottom, dark);
+        FillRect(dc, &right, dark);
+        InflateRect(&rect, -1, -1);
+    }
+    DeleteObject(light);
+    DeleteObject(dark);
+}
+
+void Bevel(HDC dc, RECT& rect, TBevelCut cut, int width) {
+    const COLORREF highlight = GetSysColor(COLOR_BTNHIGHLIGHT), shadow = GetSysColor(COLOR_BTNSHADOW);
+    switch (cut) {
+        case TBevelCut::bvRaised: Frame3D(dc, rect, highlight, shadow, width); break;
+        case TBevelCut::bvLowered: Frame3D(dc, rect, shadow, highlight, width); break;
+        case TBevelCut::bvSpace: InflateRect(&rect, -width, -width); break;
+        case TBevelCut::bvNone: break;
+    }
+}
+
+class PanelPeer : public WindowPeer {
+public:
+    explicit PanelPeer(TCustomPanel& panel) : WindowPeer(panel), panel_(panel) {}
+
+protected:
+    void FillCreateParams(CreateParams& params) override {
+        WindowPeer::FillCreateParams(params);
+        params.className = OwnWindowClass(L"TPanel", CS_HREDRAW | CS_VREDRAW | CS_DBLCLKS);
+        params.style |= WS_CLIPCHILDREN;
+        if (panel_.BorderStyle() == TBorderStyle::bsSingle) {
+            if (panel_.Ctl3D()) params.exStyle |= WS_EX_CLIENTEDGE;
+            else params.style |= WS_BORDER;
+        }
+    }
+
+    void Update(const char* name) override {
+        if (!std::strcmp(name, "BorderStyle")) {
+            RecreateWindow();
+        } else if (!std::strcmp(name, "TabStop")) {
+            ApplyTabStop(Handle(), panel_.TabStop());
+        } else {
+            InvalidateRect(Handle(), nullptr, TRUE);  // bevels, alignment, caption
+        }
+    }
+
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        switch (message) {
+            case WM_ERASEBKGND: {
+                RECT client{};
+                GetClientRect(Handle(), &client);
+                HBRUSH brush = CreateSolidBrush(ColorToRGB(panel_.Color()));
+                FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
+                DeleteObject(brush);
+                return 1;
+            }
+            case WM_PAINT: {
+                PAINTSTRUCT paint;
+                HDC dc = BeginPaint(Handle(), &paint);
+                PaintFrameAndCaption(dc);
+                PaintGraphicChildren(dc);
+                EndPaint(Handle(), &paint);
+                return 0;
+            }
+            case WM_SETTEXT: {
+                LRESULT result = WindowPeer::WndProc(message, wParam, lParam);
+                InvalidateRect(Handle(), nullptr, TRUE);
+                return result;
+            }
+            default:
+                return WindowPeer::WndProc(message, wParam, lParam);
+        }
+    }
+
+private:
+    void PaintFrameAndCaption(HDC dc) {
+        RECT rect{};
+        GetClientRect(Handle(), &rect);
+        Bevel(dc, rect, panel_.BevelOuter(), panel_.BevelWidth());
+        InflateRect(&rect, -panel_.BorderWidth(), -panel_.BorderWidth());
+        Bevel(dc, rect, panel_.BevelInner(), panel_.BevelWidth());
+        const std::wstring caption = AnsiToWin(panel_.Caption());
+        if (caption.empty()) return;
+        UINT format = DT_SINGLELINE | DT_VCENTER | DT_EXPANDTABS;
+        if (panel_.Alignment() == TAlignment::taCenter) format |= DT_CENTER;
+        if (panel_.Alignment() == TAlignment::taRightJustify) format |= DT_RIGHT;
+        HGDIOBJ oldFont = SelectObject(dc, FontHandle(*panel_.Font()));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, ColorToRGB(panel_.Font()->Color()));
+        DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &rect, format);
+        SelectObject(dc, oldFont);
+    }
+
+    TCustomPanel& panel_;
+};
+
+// An image without a picture draws nothing at all: the parent's background shows.
+class ImagePeer : public GraphicPeer {
+public:
+    explicit ImagePeer(TImage& image) : GraphicPeer(image) {}
+    void Paint(HDC, const RECT&) override {}
+};
+
+}  // namespace
+
+void RegisterExtCtrlsPeers() {
+    RegisterPeerFactory("TCustomPanel",
+                        [](TControl& c) { return std::make_unique<PanelPeer>(static_cast<TCustomPanel&>(c)); });
+    RegisterPeerFactory("TImage", [](TControl& c) { return std::make_unique<ImagePeer>(static_cast<TImage&>(c)); });
+}

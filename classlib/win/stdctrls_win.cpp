@@ -1,0 +1,683 @@
+// Peers of the standard controls: label, memo, push button, check box, radio button,
+// group box, list box, combo box and scroll bar.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+
+#include "classlib/listsearch.h"
+#include "classlib/stdctrls.h"
+#include "classlib/win/fonts.h"
+#include "classlib/win/peers.h"
+#include "classlib/win/wincontrol.h"
+#include "classlib/win/wintext.h"
+
+void RegisterExtCtrlsPeers();  // extctrls_win.cpp
+void RegisterButtonsPeers();   // buttons_win.cpp
+
+// ---- shared by the peers of this family (also used by buttons_win.cpp)
+
+// The push buttons, check box, radio buttons and scroll bar switch the input method
+// off while they have the focus on a far-east system of the NT family.
+bool ImeDisabledOnFocus() {
+    static const bool disabled = [] {
+        OSVERSIONINFOW version{};
+        version.dwOSVersionInfoSize = sizeof version;
+        GetVersionExW(&version);
+        return GetSystemMetrics(SM_DBCSENABLED) != 0 && version.dwPlatformId == VER_PLATFORM_WIN32_NT;
+    }();
+    return disabled;
+}
+
+// Takes the input context away from the window while it has the focus.
+void ApplyImeOnFocusChange(HWND window, UINT message) {
+    if (!ImeDisabledOnFocus() || (message != WM_SETFOCUS && message != WM_KILLFOCUS)) return;
+    using AssociateContext = void* (WINAPI*)(HWND, void*);
+    static const auto associate = [] {
+        HMODULE imm = LoadLibraryW(L"imm32.dll");
+        return imm ? reinterpret_cast<AssociateContext>(
+                         reinterpret_cast<void*>(GetProcAddress(imm, "ImmAssociateContext")))
+                   : nullptr;
+    }();
+    if (!associate) return;
+    static const wchar_t kSaved[] = L"TamarinSavedInputContext";
+    if (message == WM_SETFOCUS) {
+        SetPropW(window, kSaved, associate(window, nullptr));
+    } else {
+        associate(window, GetPropW(window, kSaved));
+        RemovePropW(window, kSaved);
+    }
+}
+
+void RunOnClick(TControl& control) {
+    if (control.OnClick()) control.OnClick()(&control);
+}
+
+void ApplyTabStop(HWND window, bool tabStop) {
+    LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    style = tabStop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+    SetWindowLongPtrW(window, GWL_STYLE, style);
+}
+
+namespace {
+
+bool Is(const char* name, const char* expected) {
+    return !std::strcmp(name, expected);
+}
+
+DWORD BorderExStyle(TBorderStyle border, const TWinControl& control) {
+    return border == TBorderStyle::bsSingle && control.Ctl3D() ? WS_EX_CLIENTEDGE : 0;
+}
+
+DWORD BorderStyleBits(TBorderStyle border, const TWinControl& control) {
+    return border == TBorderStyle::bsSingle && !control.Ctl3D() ? WS_BORDER : 0;
+}
+
+std::wstring JoinLines(const TStrings& lines) {
+    std::wstring text;
+    for (int i = 0; i < lines.Count(); ++i) {
+        if (i) text += L"\r\n";
+        text += AnsiToWin(lines.Get(i));
+    }
+    return text;
+}
+
+std::wstring WindowText(HWND window) {
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
+    return text;
+}
+
+// ---- label
+
+class LabelPeer : public GraphicPeer {
+public:
+    explicit LabelPeer(TCustomLabel& label) : GraphicPeer(label), label_(label) { AdjustSize(); }
+
+    void PropertyChanged(const char* name) override {
+        if (Is(name, "Caption") || Is(name, "Font") || Is(name, "AutoSize") || Is(name, "WordWrap") ||
+            Is(name, "ShowAccelChar")) {
+            Invalidate();
+            AdjustSize();
+        }
+        GraphicPeer::PropertyChanged(name);
+    }
+
+    void Paint(HDC dc, const RECT& bounds) override {
+        if (!label_.Transparent()) {
+            HBRUSH brush = CreateSolidBrush(ColorToRGB(label_.Color()));
+            FillRect(dc, &bounds, brush);
+            DeleteObject(brush);
+        }
+        RECT text = bounds;
+        UINT format = TextFormat();
+        if (label_.Layout() != TTextLayout::tlTop) {
+            RECT measured = bounds;
+            DrawLabelText(dc, measured, format | DT_CALCRECT);
+            const int free = (bounds.bottom - bounds.top) - (measured.bottom - measured.top);
+            text.top += label_.Layout() == TTextLayout::tlCenter ? free / 2 : free;
+        }
+        DrawLabelText(dc, text, format);
+    }
+
+private:
+    UINT TextFormat() const {
+        UINT format = DT_EXPANDTABS;
+        format |= label_.WordWrap() ? DT_WORDBREAK : DT_SINGLELINE;
+        if (!label_.ShowAccelChar()) format |= DT_NOPREFIX;
+        if (label_.Alignment() == TAlignment::taCenter) format |= DT_CENTER;
+        if (label_.Alignment() == TAlignment::taRightJustify) format |= DT_RIGHT;
+        return format;
+    }
+
+    void DrawLabelText(HDC dc, RECT& rect, UINT format) const {
+        HGDIOBJ oldFont = SelectObject(dc, FontHandle(*label_.Font()));
+        SetBkMode(dc, TRANSPARENT);
+        SetTextColor(dc, ColorToRGB(label_.Enabled() ? label_.Font()->Color() : clGrayText));
+        std::wstring caption = AnsiToWin(label_.Caption());
+        // An empty caption still measures one line.
+        if (caption.empty() && (format & DT_CALCRECT)) caption = L" ";
+        DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &rect, format);
+        SelectObject(dc, oldFont);
+    }
+
+    // An auto-sized label takes the size of its text in its font.
+    void AdjustSize() {
+        if (!label_.AutoSize()) return;
+        HDC screen = GetDC(nullptr);
+        RECT rect{0, 0, label_.WordWrap() ? label_.Width() : 0, 0};
+        DrawLabelText(screen, rect, TextFormat() | DT_CALCRECT);
+        ReleaseDC(nullptr, screen);
+        const int width = label_.WordWrap() ? label_.Width() : rect.right;
+        label_.SetBounds(label_.Left(), label_.Top(), width, rect.bottom);
+    }
+
+    TCustomLabel& label_;
+};
+
+// ---- memo
+
+class MemoPeer : public WindowPeer {
+public:
+    explicit MemoPeer(TCustomMemo& memo) : WindowPeer(memo), memo_(memo) {}
+
+protected:
+    void FillCreateParams(CreateParams& params) override {
+        WindowPeer::FillCreateParams(params);
+        params.className = L"EDIT";
+        params.text = JoinLines(*memo_.Lines());
+        params.style |= ES_MULTILINE | ES_AUTOVSCROLL | BorderStyleBits(memo_.BorderStyle(), memo_);
+        params.exStyle |= BorderExStyle(memo_.BorderStyle(), memo_);
+        if (memo_.WantReturns()) params.style |= ES_WANTRETURN;
+        if (!memo_.WordWrap()) params.style |= ES_AUTOHSCROLL;
+        const TScrollStyle bars = memo_.ScrollBars();
+        if (bars == TScrollStyle::ssVertical || bars == TScrollStyle::ssBoth) params.style |= WS_VSCROLL;
+        if (bars == TScrollStyle::ssHorizontal || bars == TScrollStyle::ssBoth) params.style |= WS_HSCROLL;
+        if (memo_.ReadOnly()) params.style |= ES_READONLY;
+        if (!memo_.HideSelection()) params.style |= ES_NOHIDESEL;
+        if (memo_.OEMConvert()) params.style |= ES_OEMCONVERT;
+        if (memo_.Alignment() == TAlignment::taCenter) params.style |= ES_CENTER;
+        if (memo_.Alignment() == TAlignment::taRightJustify) params.style |= ES_RIGHT;
+        if (memo_.CharCase() == TEditCharCase::ecUpperCase) params.style |= ES_UPPERCASE;
+        if (memo_.CharCase() == TEditCharCase::ecLowerCase) params.style |= ES_LOWERCASE;
+    }
+
+    void AfterCreate() override { SendMessageW(Handle(), EM_LIMITTEXT, memo_.MaxLength(), 0); }
+
+    void Update(const char* name) override {
+        if (Is(name, "Lines")) {
+            SetWindowTextW(Handle(), JoinLines(*memo_.Lines()).c_str());
+        } else if (Is(name, "MaxLength")) {
+            SendMessageW(Handle(), EM_LIMITTEXT, memo_.MaxLength(), 0);
+        } else if (Is(name, "ReadOnly")) {
+            SendMessageW(Handle(), EM_SETREADONLY, memo_.ReadOnly(), 0);
+        } else if (Is(name, "TabStop")) {
+            ApplyTabStop(Handle(), memo_.TabStop());
+        } else if (Is(name, "HideSelection") || Is(name, "CharCase") || Is(name, "BorderStyle") ||
+                   Is(name, "ScrollBars") || Is(name, "WordWrap") || Is(name, "Alignment") || Is(name, "Ctl3D")) {
+            RecreateWindow();  // styles that the edit control takes only at creation
+        }
+    }
+
+    bool OnCommand(WORD code) override {
+        if (code != EN_CHANGE) return false;
+        // The user's text goes back into Lines, one string per line.
+        const std::string text = WinToAnsi(WindowText(Handle()));
+        applyingUserChange_ = true;
+        TStrings* lines = memo_.Lines();
+        lines->BeginUpdate();
+        lines->Clear();
+        size_t start = 0;
+        for (;;) {
+            size_t end = text.find("\r\n", start);
+            lines->Add(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
+            if (end == std::string::npos) break;
+            start = end + 2;
+        }
+        if (text.empty()) lines->Clear();
+        lines->EndUpdate();
+        applyingUserChange_ = false;
+        return true;
+    }
+
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_CHAR && wParam == L'\r' && !memo_.WantReturns()) return 0;
+        return WindowPeer::WndProc(message, wParam, lParam);
+    }
+
+private:
+    TCustomMemo& memo_;
+};
+
+// ---- push button, check box, radio button, group box
+
+class ButtonPeer : public WindowPeer {
+public:
+    explicit ButtonPeer(TButton& button) : WindowPeer(button), button_(button) {}
+
+protected:
+    void FillCreateParams(CreateParams& params) override {
+        WindowPeer::FillCreateParams(params);
+        params.className = L"BUTTON";
+        params.style |= button_.Default() ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON;
+    }
+
+    void Update(const char* name) override {
+        if (Is(name, "TabStop")) ApplyTabStop(Handle(), button_.TabStop());
+        if (Is(name, "Default")) ShowAsDefault(button_.Default() || GetFocus() == Handle());
+    }
+
+    bool OnCommand(WORD code) override {
+        if (code != BN_CLICKED) return false;
+        RunOnClick(button_);
+        return true;
+    }
+
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_SETFOCUS || message == WM_KILLFOCUS) {
+            ApplyImeOnFocusChange(Handle(), message);
+            LRESULT result = WindowPeer::WndProc(message, wParam, lParam);
+            // Drawn as the default button while it has the focus.
+            ShowAsDefault(message == WM_SETFOCUS || button_.Default());
+            return result;
+        }
+        return WindowPeer::WndProc(message, wParam, lParam);
+    }
+
+private:
+    void ShowAsDefault(bool asDefault) {
+        SendMessageW(Handle(), BM_SETSTYLE, asDefault ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON, TRUE);
+    }
+
+    TButton& button_;
+};
+
+UINT CheckStateOf(TCheckBoxState state) {
+    switch (state) {
+        case TCheckBoxState::cbChecked: return BST_CHECKED;
+        case TCheckBoxState::cbGrayed: return BST_INDETERMINATE;
+        default: return BST_UNCHECKED;
+    }
+}
+
+class CheckBoxPeer : public WindowPeer {
+public:
+    explicit CheckBoxPeer(TCheckBox& box) : WindowPeer(box), box_(box) {}
+
+protected:
+    void FillCreateParams(CreateParams& params) override {
+        WindowPeer::FillCreateParams(params);
+        params.className = L"BUTTON";
+        // We toggle it ourselves: the data decides the state.
+        params.style |= BS_3STATE;
+        if (box_.Alignment() == TLeftRight::taLeftJustify) params.style |= BS_LEFTTEXT;
+    }
+
+    void AfterCreate() override { SendMessageW(Handle(), BM_SETCHECK, CheckStateOf(box_.State()), 0); }
+
+    void Update(const char* name) override {
+        if (Is(name, "State")) SendMessageW(Handle(), BM_SETCHECK, CheckStateOf(box_.State()), 0);
+        if (Is(name, "TabStop")) ApplyTabStop(Handle(), box_.TabStop());
+        if (Is(name, "Alignment")) RecreateWindow();
+    }
+
+    bool OnCommand(WORD code) override {
+        if (code != BN_CLICKED) return false;
+        switch (box_.State()) {
+            case TCheckBoxState::cbUnchecked:
+                box_.SetState(TCheckBoxState::cbChecked);
+                break;
+            case TCheckBoxState::cbChecked:
+                box_.SetState(box_.AllowGrayed() ? TCheckBoxState::cbGrayed : TCheckBoxState::cbUnchecked);
+                break;
+            case TCheckBoxState::cbGrayed:
+                box_.SetState(TCheckBoxState::cbUnchecked);
+                break;
+        }
+        RunOnClick(box_);
+        return true;
+    }
+
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        ApplyImeOnFocusChange(Handle(), message);
+        return WindowPeer::WndProc(message, wParam, lParam);
+    }
+
+private:
+    TCheckBox& box_;
+};
+
+class RadioButtonPeer : public WindowPeer {
+public:
+    explicit RadioButtonPeer(TRadioButton& button) : WindowPeer(button), button_(button) {}
+
+protected:
+    void FillCreateParams(CreateParams& params) override {
+        WindowPeer::FillCreateParams(params);
+        params.className = L"BUTTON";
+        params.style |= BS_RADIOBUTTON;
+        if (button_.Alignment() == TLeftRight::taLeftJustify) params.style |= BS_LEFTTEXT;
+    }
+
+    void AfterCreate() override { SendMessageW(Handle(), BM_SETCHECK, button_.Checked() ? BST_CHECKED : 0, 0); }
+
+    void Update(const char* name) override {
+        if (Is(name, "Checked")) SendMessageW(Handle(), BM_SETCHECK, button_.Checked() ? BST_CHECKED : 0, 0);
+        if (Is(name, "TabStop")) ApplyTabStop(Handle(), button_.TabStop());
+        if (Is(name, "Alignment")) RecreateWindow();
+    }
+
+    bool OnCommand(WORD code) override {
+        if (code != BN_CLICKED && code != BN_DOUBLECLICKED) return false;
+        // Checking unchecks the siblings and moves the tab stop here; choosing the
+        // checked button changes nothing.
+        if (!button_.Checked()) {
+            button_.SetChecked(true);
+            EnforceSiblingRule();
+            RunOnClick(button_);
+        }
+        return true;
+    }
+
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        ApplyImeOnFocusChange(Handle(), message);
+        return WindowPeer::WndProc(message, wParam, lParam);
+    }
+
+private:
+    // The data's own rule unchecks the siblings; this keeps the windows right even
+    // if a sibling's data disagreed.
+    void EnforceSiblingRule() {
+        TWinControl* parent = button_.Parent();
+        if (!parent) return;
+        for (int i = 0; i < parent->ControlCount(); ++i) {
+            auto* sibling = dynamic_cast<TRadioButton*>(parent->Controls(i));
+            if (!sibling || sibling == &button_) continue;
+            if (sibling->Checked()) sibling->SetChecked(false);
+            if (sibling->TabStop()) sibling->SetTabStop(false);
+        }
+        if (!button_.TabStop()) button_.SetTabStop(true);
+    }
+
+    TRadioButton& button_;
+};
+
+class GroupBoxPeer : public WindowPeer {
+public:
+    explicit GroupBoxPeer(TGroupBox& box) : WindowPeer(box), box_(box) {}
+
+protected:
+    void FillCreateParams(CreateParams& params) override {
+        WindowPeer::FillCreateParams(params);
+        params.className = L"BUTTON";
+        params.style |= BS_GROUPBOX | WS_CLIPCHILDREN;
+        params.style &= ~static_cast<DWORD>(WS_TABSTOP);
+    }
+
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        switch (message) {
+            case WM_ERASEBKGND: {
+                // The button class leaves the frame's inside to the parent, which
+                // does not paint below its children: the box fills it itself.
+                RECT client{};
+                GetClientRect(Handle(), &client);
+                HBRUSH brush = CreateSolidBrush(ColorToRGB(box_.Color()));
+                FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
+                DeleteObject(brush);
+                return 1;
+            }
+            case WM_NCHITTEST:
+                return HTCLIENT;  // the frame is a surface of its own, not a hole to the form
+            case WM_PAINT:
+                DefaultProc(message, wParam, lParam);
+                if (HDC dc = GetDC(Handle())) {
+                    PaintGraphicChildren(dc);
+                    ReleaseDC(Handle(), dc);
+                }
+                return 0;
+            default:
+                return WindowPeer::WndProc(message, wParam, lParam);
+        }
+    }
+
+private:
+    TGroupBox& box_;
+};
+
+// ---- list box and combo box
+
+void FillList(HWND window, UINT resetMessage, UINT addMessage, const TStrings& items) {
+    SendMessageW(window, WM_SETREDRAW, FALSE, 0);
+    SendMessageW(window, resetMessage, 0, 0);
+    for (int i = 0; i < items.Count(); ++i) {
+        SendMessageW(window, addMessage, 0, reinterpret_cast<LPARAM>(AnsiToWin(items.Get(i)).c_str()));
+    }
+    SendMessageW(window, WM_SETREDRAW, TRUE, 0);
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+class ListBoxPeer : public WindowPeer {
+public:
+    explicit ListBoxPeer(TListBox& list) : WindowPeer(list), list_(list) {}
+
+protected:
+    void FillCreateParams(CreateParams& params) override {
+        WindowPeer::FillCreateParams(params);
+        params.className = L"LISTBOX";
+        params.text.clear();
+        params.style |= LBS_NOTIFY | LBS_HASSTRINGS | WS_VSCROLL | BorderStyleBits(list_.BorderStyle(), list_);
+        params.exStyle |= BorderExStyle(list_.BorderStyle(), list_);
+        if (!list_.IntegralHeight()) params.style |= LBS_NOINTEGRALHEIGHT;
+        if (list_.MultiSelect()) params.style |= list_.ExtendedSelect() ? LBS_EXTENDEDSEL : LBS_MULTIPLESEL;
+        if (list_.Columns() > 0) params.style |= LBS_MULTICOLUMN | WS_HSCROLL;
+    }
+
+    void AfterCreate() override {
+        FillList(Handle(), LB_RESETCONTENT, LB_ADDSTRING, *list_.Items());
+        if (list_.Columns() > 0) SendMessageW(Handle(), LB_SETCOLUMNWIDTH, list_.Width() / list_.Columns(), 0);
+        ShowItemIndex();
+    }
+
+    void Update(const char* name) override {
+        if (Is(name, "Items")) {
+            FillList(Handle(), LB_RESETCONTENT, LB_ADDSTRING, *list_.Items());
+            ShowItemIndex();
+        } else if (Is(name, "ItemIndex")) {
+            ShowItemIndex();
+        } else if (Is(name, "TabStop")) {
+            ApplyTabStop(Handle(), list_.TabStop());
+        } else if (Is(name, "MultiSelect") || Is(name, "Columns") ||
+                   Is(name, "IntegralHeight") || Is(name, "BorderStyle") || Is(name, "Ctl3D")) {
+            RecreateWindow();
+        }
+    }
+
+    bool OnCommand(WORD code) override {
+        if (code != LBN_SELCHANGE) return false;
+        applyingUserChange_ = true;
+        list_.SetItemIndex(static_cast<int>(SendMessageW(Handle(), LB_GETCURSEL, 0, 0)));
+        applyingUserChange_ = false;
+        return true;
+    }
+
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_CHAR && list_.AutoComplete()) {
+            TypeCharacter(static_cast<wchar_t>(wParam));
+            return 0;  // the list's own type-ahead is replaced by ours
+        }
+        return WindowPeer::WndProc(message, wParam, lParam);
+    }
+
+private:
+    void TypeCharacter(wchar_t character) {
+        const uint32_t now = static_cast<uint32_t>(GetMessageTime());
+        int found;
+        if (character == L'\b') {
+            found = search_.Backspace(now, *list_.Items());
+        } else if (character >= L' ') {
+            found = search_.Type(WinToAnsi(std::wstring(1, character)), now, *list_.Items());
+        } else {
+            return;  // Enter, Escape and other control characters are no text
+        }
+        if (found >= 0) list_.SetItemIndex(found);
+    }
+
+    void ShowItemIndex() { SendMessageW(Handle(), LB_SETCURSEL, list_.ItemIndex(), 0); }
+
+    TListBox& list_;
+    ListIncrementalSearch search_;
+};
+
+class ComboBoxPeer : public WindowPeer {
+public:
+    explicit ComboBoxPeer(TComboBox& combo) : WindowPeer(combo), combo_(combo) {}
+
+    // The window's height includes the list that opens below the field.
+    RECT WindowBounds() const override {
+        RECT rect = WindowPeer::WindowBounds();
+        rect.bottom += listHeight_;
+        return rect;
+    }
+
+protected:
+    void FillCreateParams(CreateParams& params) override {
+        WindowPeer::FillCreateParams(params);
+        params.className = L"COMBOBOX";
+        params.style |= CBS_AUTOHSCROLL | CBS_HASSTRINGS | WS_VSCROLL;
+        switch (combo_.Style()) {
+            case TComboBoxStyle::csSimple: params.style |= CBS_SIMPLE; break;
+            case TComboBoxStyle::csDropDown: params.style |= CBS_DROPDOWN; break;
+            default: params.style |= CBS_DROPDOWNLIST; break;  // owner drawing is not offered
+        }
+        if (combo_.CharCase() == TEditCharCase::ecUpperCase) params.style |= CBS_UPPERCASE;
+        if (combo_.CharCase() == TEditCharCase::ecLowerCase) params.style |= CBS_LOWERCASE;
+        params.text = AnsiToWin(combo_.Text());
+    }
+
+    void AfterCreate() override {
+        FillList(Handle(), CB_RESETCONTENT, CB_ADDSTRING, *combo_.Items());
+        SendMessageW(Handle(), CB_LIMITTEXT, combo_.MaxLength(), 0);
+        SendMessageW(Handle(), CB_SETMINVISIBLE, std::max(1, combo_.DropDownCount()), 0);
+        const int itemHeight = static_cast<int>(SendMessageW(Handle(), CB_GETITEMHEIGHT, 0, 0));
+        listHeight_ = std::max(1, combo_.DropDownCount()) * std::max(1, itemHeight) + 2;
+        ApplyBounds();
+        ShowItemIndex();
+    }
+
+    void Update(const char* name) override {
+        if (Is(name, "Items")) {
+            FillList(Handle(), CB_RESETCONTENT, CB_ADDSTRING, *combo_.Items());
+            ShowItemIndex();
+        } else if (Is(name, "ItemIndex")) {
+            ShowItemIndex();
+        } else if (Is(name, "MaxLength")) {
+            SendMessageW(Handle(), CB_LIMITTEXT, combo_.MaxLength(), 0);
+        } else if (Is(name, "TabStop")) {
+            ApplyTabStop(Handle(), combo_.TabStop());
+        } else if (Is(name, "Style") || Is(name, "CharCase")) {
+            RecreateWindow();
+        }
+    }
+
+    bool OnCommand(WORD code) override {
+        if (code == CBN_EDITCHANGE) {
+            applyingUserChange_ = true;
+            combo_.SetText(WinToAnsi(WindowText(Handle())));
+            applyingUserChange_ = false;
+            return true;
+        }
+        if (code == CBN_SELCHANGE) {
+            applyingUserChange_ = true;
+            combo_.SetItemIndex(static_cast<int>(SendMessageW(Handle(), CB_GETCURSEL, 0, 0)));
+            applyingUserChange_ = false;
+            return true;
+        }
+        return false;
+    }
+
+private:
+    void ShowItemIndex() {
+        SendMessageW(Handle(), CB_SETCURSEL, combo_.ItemIndex(), 0);
+        // Selecting nothing empties the field; the text stays what the data holds.
+        if (combo_.ItemIndex() < 0) SetWindowTextW(Handle(), AnsiToWin(combo_.Text()).c_str());
+    }
+
+    TComboBox& combo_;
+    int listHeight_ = 0;
+};
+
+// ---- scroll bar
+
+class ScrollBarPeer : public WindowPeer {
+public:
+    explicit ScrollBarPeer(TScrollBar& bar) : WindowPeer(bar), bar_(bar) {}
+    bool WantsArrows() const override { return true; }
+
+protected:
+    void FillCreateParams(CreateParams& params) override {
+        WindowPeer::FillCreateParams(params);
+        params.className = L"SCROLLBAR";
+        params.text.clear();
+        params.style |= bar_.Kind() == TScrollBarKind::sbHorizontal ? SBS_HORZ : SBS_VERT;
+    }
+
+    void AfterCreate() override { ShowRange(); }
+
+    void Update(const char* name) override {
+        if (Is(name, "Min") || Is(name, "Max") || Is(name, "Position") || Is(name, "PageSize")) ShowRange();
+        if (Is(name, "TabStop")) ApplyTabStop(Handle(), bar_.TabStop());
+        if (Is(name, "Kind")) RecreateWindow();
+    }
+
+    bool OnScroll(UINT, WORD code) override {
+        const int page = std::max(bar_.PageSize() - 1, 0);
+        const int last = std::max(bar_.Min(), bar_.Max() - page);
+        int position = bar_.Position();
+        switch (code) {
+            case SB_LINEUP: position -= bar_.SmallChange(); break;
+            case SB_LINEDOWN: position += bar_.SmallChange(); break;
+            case SB_PAGEUP: position -= bar_.LargeChange(); break;
+            case SB_PAGEDOWN: position += bar_.LargeChange(); break;
+            case SB_TOP: position = bar_.Min(); break;
+            case SB_BOTTOM: position = last; break;
+            case SB_THUMBTRACK:
+                // The position is set when the thumb is released, where it was last dragged to.
+                trackedPosition_ = TrackPosition();
+                return true;
+            case SB_THUMBPOSITION:
+                position = trackedPosition_ ? *trackedPosition_ : TrackPosition();
+                trackedPosition_.reset();
+                break;
+            default:
+                trackedPosition_.reset();
+                return true;
+        }
+        bar_.SetPosition(std::clamp(position, bar_.Min(), last));
+        ShowRange();  // a clamped move leaves the data unchanged but the thumb must return
+        return true;
+    }
+
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        ApplyImeOnFocusChange(Handle(), message);
+        return WindowPeer::WndProc(message, wParam, lParam);
+    }
+
+private:
+    int TrackPosition() const {
+        SCROLLINFO info{sizeof info, SIF_TRACKPOS, 0, 0, 0, 0, 0};
+        GetScrollInfo(Handle(), SB_CTL, &info);
+        return info.nTrackPos;
+    }
+
+    void ShowRange() {
+        SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS | SIF_DISABLENOSCROLL, bar_.Min(), bar_.Max(),
+                        static_cast<UINT>(std::max(bar_.PageSize(), 0)), bar_.Position(), 0};
+        SetScrollInfo(Handle(), SB_CTL, &info, TRUE);
+    }
+
+    TScrollBar& bar_;
+    std::optional<int> trackedPosition_;
+};
+
+template <class Peer, class Control>
+void Register(const char* className) {
+    RegisterPeerFactory(className, [](TControl& c) { return std::make_unique<Peer>(static_cast<Control&>(c)); });
+}
+
+}  // namespace
+
+void RegisterStandardPeers() {
+    Register<LabelPeer, TCustomLabel>("TCustomLabel");
+    Register<MemoPeer, TCustomMemo>("TCustomMemo");
+    Register<ButtonPeer, TButton>("TButton");
+    Register<CheckBoxPeer, TCheckBox>("TCheckBox");
+    Register<RadioButtonPeer, TRadioButton>("TRadioButton");
+    Register<GroupBoxPeer, TGroupBox>("TGroupBox");
+    Register<ListBoxPeer, TListBox>("TListBox");
+    Register<ComboBoxPeer, TComboBox>("TComboBox");
+    Register<ScrollBarPeer, TScrollBar>("TScrollBar");
+    RegisterExtCtrlsPeers();
+    RegisterButtonsPeers();
+}

@@ -1,0 +1,114 @@
+#include "tests/win/stdctrls/screen_probe.h"
+
+namespace probe {
+
+namespace {
+
+bool IsDark(COLORREF color) {
+    return (GetRValue(color) * 3 + GetGValue(color) * 6 + GetBValue(color)) / 10 < 96;
+}
+
+Pixels Read(HDC source, int x, int y, int width, int height) {
+    HDC memory = CreateCompatibleDC(source);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, source, x, y, SRCCOPY);
+    GdiFlush();
+    Pixels pixels;
+    pixels.width = width;
+    pixels.height = height;
+    const auto* quads = static_cast<const RGBQUAD*>(bits);
+    for (int i = 0; i < width * height; ++i) {
+        pixels.colors.push_back(RGB(quads[i].rgbRed, quads[i].rgbGreen, quads[i].rgbBlue));
+    }
+    SelectObject(memory, old);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    return pixels;
+}
+
+}  // namespace
+
+Pixels Capture(HWND window, RECT client) {
+    POINT origin{client.left, client.top};
+    ClientToScreen(window, &origin);
+    HDC screen = GetDC(nullptr);
+    Pixels pixels = Read(screen, origin.x, origin.y, client.right - client.left, client.bottom - client.top);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+int Ink::Count() const {
+    int n = 0;
+    for (bool d : dark) n += d;
+    return n;
+}
+
+Ink InkOf(const Pixels& pixels) {
+    Ink ink;
+    ink.width = pixels.width;
+    ink.height = pixels.height;
+    for (COLORREF c : pixels.colors) ink.dark.push_back(IsDark(c));
+    return ink;
+}
+
+Ink TextInk(const std::wstring& text, COLORREF background) {
+    HFONT font = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"ＭＳ Ｐゴシック");
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HGDIOBJ oldFont = SelectObject(memory, font);
+    SIZE size{};
+    GetTextExtentPoint32W(memory, text.c_str(), static_cast<int>(text.size()), &size);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, size.cx, size.cy);
+    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    RECT all{0, 0, size.cx, size.cy};
+    HBRUSH brush = CreateSolidBrush(background);
+    FillRect(memory, &all, brush);
+    DeleteObject(brush);
+    SetBkMode(memory, TRANSPARENT);
+    SetTextColor(memory, GetSysColor(COLOR_WINDOWTEXT));
+    TextOutW(memory, 0, 0, text.c_str(), static_cast<int>(text.size()));
+    Pixels pixels = Read(memory, 0, 0, size.cx, size.cy);
+    SelectObject(memory, oldBitmap);
+    SelectObject(memory, oldFont);
+    DeleteObject(bitmap);
+    DeleteObject(font);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return InkOf(pixels);
+}
+
+std::optional<POINT> FindInk(const Ink& haystack, const Ink& needle) {
+    for (int y = 0; y + needle.height <= haystack.height; ++y) {
+        for (int x = 0; x + needle.width <= haystack.width; ++x) {
+            bool same = true;
+            for (int j = 0; j < needle.height && same; ++j) {
+                for (int i = 0; i < needle.width && same; ++i) same = haystack.At(x + i, y + j) == needle.At(i, j);
+            }
+            if (same) return POINT{x, y};
+        }
+    }
+    return std::nullopt;
+}
+
+int InkOutside(const Ink& haystack, POINT origin, const Ink& needle) {
+    int n = 0;
+    for (int y = 0; y < haystack.height; ++y) {
+        for (int x = 0; x < haystack.width; ++x) {
+            const bool inside = x >= origin.x && x < origin.x + needle.width && y >= origin.y &&
+                                y < origin.y + needle.height;
+            if (!inside && haystack.At(x, y)) ++n;
+        }
+    }
+    return n;
+}
+
+}  // namespace probe

@@ -19,6 +19,10 @@ export TAMARIN_ARTIFACTS="$out/artifacts"
 mkdir -p "$TAMARIN_ARTIFACTS"
 ctest --test-dir "$out/x86_64" --output-on-failure || status=1
 wine_env_stop
+# Screenshots are taken as bitmaps inside Wine; keep them as PNG.
+for shot in "$TAMARIN_ARTIFACTS"/*.bmp; do
+  [ -e "$shot" ] && convert "$shot" "${shot%.bmp}.png" && rm -f "$shot"
+done
 
 if [ -x "$root/scripts/fuzz.sh" ]; then
   "$root/scripts/fuzz.sh" "$out" "${TAMARIN_FUZZ_SECONDS:-60}" || status=1

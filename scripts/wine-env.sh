@@ -1,6 +1,12 @@
 # Sourced by the run and test scripts: a private Wine prefix and a virtual display.
 # Everything started here is stopped by wine_env_stop (installed as an EXIT trap).
 
+# A REG_MULTI_SZ of one string, as the hex bytes a .reg file writes.
+wine_multi_sz() {
+  printf '%s' "$1" | iconv -f UTF-8 -t UTF-16LE | od -An -v -tx1 | tr -s ' \n' ' ' |
+    sed 's/^ //; s/ $//; s/ /,/g; s/$/,00,00,00,00/'
+}
+
 wine_env_init() {  # build folder
   local out=$1
   mkdir -p "$out"
@@ -10,7 +16,7 @@ wine_env_init() {  # build folder
   export WINEDLLOVERRIDES="mscoree,mshtml="
   export WINEARCH=win64
   export WINE=/usr/lib/wine/wine64
-  if [ ! -f "$WINEPREFIX/.tamarin-ready" ]; then
+  if [ ! -f "$WINEPREFIX/.tamarin-prefix-v2" ]; then
     rm -rf "$WINEPREFIX"
     "$WINE" wineboot -i >/dev/null 2>&1 || true
     "$WINESERVER" -w
@@ -20,11 +26,13 @@ wine_env_init() {  # build folder
     printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
       '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]' '"Managed"="N"' '"Decorated"="Y"' '' \
       '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]' \
-      '"ＭＳ Ｐゴシック"="Ume P Gothic"' '"MS PGothic"="Ume P Gothic"' '' |
+      '"ＭＳ Ｐゴシック"="Ume P Gothic"' '"MS PGothic"="Ume P Gothic"' '' \
+      '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]' \
+      "\"Tahoma\"=hex(7):$(wine_multi_sz 'ume-pgo4.ttf,Ume P Gothic')" '' |
       iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } > "$reg"
     "$WINE" regedit /S "$reg" >/dev/null 2>&1
     "$WINESERVER" -w
-    touch "$WINEPREFIX/.tamarin-ready"
+    touch "$WINEPREFIX/.tamarin-prefix-v2"
   fi
 }
 

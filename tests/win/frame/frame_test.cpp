@@ -1,0 +1,289 @@
+// The main window and its frame, end to end on the running program: the layout of
+// the controls, the tool bar and status bar, scrolling, the focus order and pages.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/win/harness/harness.h"
+
+using namespace harness;
+
+namespace {
+
+const int kFrameWidth = 618 - 610;   // outer minus client width under Wine
+const int kFrameHeight = 491 - 445;  // frame, caption and menu bar
+
+HWND ChildOfClass(HWND parent, const std::wstring& className, const std::wstring& text = L"*") {
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        if (ClassOf(child) == className && (text == L"*" || TextOf(child) == text)) return child;
+    }
+    return nullptr;
+}
+
+// How a focused window is named in the expected focus order.
+std::wstring FocusName(HWND window) {
+    if (!window) return L"(none)";
+    HWND parent = GetParent(window);
+    if (parent && ClassOf(parent) == L"ComboBox") return L"ComboBox";
+    std::wstring name = ClassOf(window);
+    if (name == L"Button") name += L"/" + TextOf(window);
+    return name;
+}
+
+HWND FocusOf(const Process& program) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    HWND main = FindWindowW(nullptr, L"Form1");
+    GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &info);
+    (void)program;
+    return info.hwndFocus;
+}
+
+class Frame : public testing::Test {
+protected:
+    void SetUp() override {
+        window_ = program_.WaitForMainWindow();
+        ASSERT_NE(nullptr, window_);
+        BringToFront(window_);
+        Settle(program_.Handle(), 300);
+    }
+    void TearDown() override {
+        PostMessageW(window_, WM_CLOSE, 0, 0);
+        DWORD code = 99;
+        EXPECT_TRUE(program_.WaitForExit(10000, &code));
+        EXPECT_EQ(0u, code);
+    }
+    void Press(WORD vk, std::initializer_list<WORD> modifiers = {}) {
+        for (WORD m : modifiers) KeyDown(m);
+        PressKey(vk);
+        for (auto it = modifiers.end(); it != modifiers.begin();) KeyUp(*--it);
+        Settle(program_.Handle(), 60);
+    }
+    std::wstring Focused() { return FocusName(FocusOf(program_)); }
+    void ResizeClient(int width, int height) {
+        SetWindowPos(window_, nullptr, 0, 0, width + kFrameWidth, height + kFrameHeight,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        Settle(program_.Handle(), 150);
+    }
+    LONG_PTR FormStyle() const { return GetWindowLongPtrW(window_, GWL_STYLE); }
+    void Scroll(UINT message, WORD code) {
+        SendMessageW(window_, message, MAKEWPARAM(code, 0), 0);
+        Settle(program_.Handle(), 100);
+    }
+    bool StatusBarHasGrip() const {
+        HWND bar = ChildOfClass(window_, L"msctls_statusbar32");
+        return bar && (GetWindowLongPtrW(bar, GWL_STYLE) & SBARS_SIZEGRIP);
+    }
+
+    Process program_{TamarinExe()};
+    HWND window_ = nullptr;
+};
+
+TEST_F(Frame, WindowAndClientArea) {
+    RECT outer{}, client{};
+    GetWindowRect(window_, &outer);
+    GetClientRect(window_, &client);
+    EXPECT_EQ((RECT{212, 114, 830, 605}).left, outer.left);
+    EXPECT_EQ(114, outer.top);
+    EXPECT_EQ(618, outer.right - outer.left);
+    EXPECT_EQ(491, outer.bottom - outer.top);
+    EXPECT_EQ(L"Form1", TextOf(window_));
+    EXPECT_EQ(L"TForm1", ClassOf(window_));
+    LONG_PTR style = FormStyle();
+    EXPECT_TRUE(style & WS_THICKFRAME);
+    EXPECT_TRUE(style & WS_SYSMENU);
+    EXPECT_TRUE(style & WS_MINIMIZEBOX);
+    EXPECT_TRUE(style & WS_MAXIMIZEBOX);
+    EXPECT_FALSE(style & (WS_HSCROLL | WS_VSCROLL));
+    // Caption and menu bar are 19 px each here: the aligned bars follow the real client area.
+    EXPECT_EQ(610, client.right);
+    EXPECT_EQ(445, client.bottom);
+    HWND status = ChildOfClass(window_, L"msctls_statusbar32");
+    ASSERT_NE(nullptr, status);
+    EXPECT_EQ(client.bottom - 19, RectInParent(status).top);
+    EXPECT_EQ(Screenshot(L"frame").empty(), false);
+}
+
+TEST_F(Frame, ControlsSitAtTheirStoredRectangles) {
+    struct Placement {
+        const wchar_t* className;
+        const wchar_t* text;
+        RECT rect;  // left, top, right, bottom in the client area
+    };
+    const Placement table[] = {
+        {L"TPanel", L"*", {8, 32, 289, 73}},
+        {L"Edit", L"*", {8, 80, 153, 121}},
+        {L"Button", L"GroupBox1", {160, 80, 289, 137}},
+        {L"ListBox", L"*", {296, 24, 417, 73}},
+        {L"ComboBox", L"*", {8, 128, 153, 148}},
+        {L"ScrollBar", L"*", {8, 160, 129, 177}},
+        {L"Button", L"BitBtn1", {8, 184, 83, 209}},
+        {L"TStringGrid", L"*", {8, 216, 129, 305}},
+        {L"ToolbarWindow32", L"*", {0, 0, 610, 22}},
+        {L"msctls_statusbar32", L"*", {0, 426, 610, 445}},
+        {L"SysTabControl32", L"*", {200, 160, 353, 225}},
+        {L"RICHEDIT", L"*", {296, 88, 417, 137}},
+        {L"msctls_trackbar32", L"*", {432, 88, 582, 133}},
+        {L"msctls_progress32", L"*", {144, 264, 294, 281}},
+        {L"msctls_updown32", L"*", {512, 24, 529, 49}},
+        {L"SysDateTimePick32", L"*", {144, 232, 330, 252}},
+        {L"SysMonthCal32", L"*", {392, 144, 583, 298}},
+        {L"SysTreeView32", L"*", {8, 312, 129, 409}},
+        {L"SysListView32", L"*", {136, 296, 377, 377}},
+    };
+    for (const Placement& p : table) {
+        SCOPED_TRACE(testing::Message() << "class " << std::string(p.className, p.className + wcslen(p.className)));
+        HWND control = ChildOfClass(window_, p.className, p.text);
+        ASSERT_NE(nullptr, control);
+        RECT r = RectInParent(control);
+        EXPECT_EQ(p.rect.left, r.left);
+        EXPECT_EQ(p.rect.top, r.top);
+        EXPECT_EQ(p.rect.right, r.right);
+        EXPECT_EQ(p.rect.bottom, r.bottom);
+        EXPECT_TRUE(IsWindowVisible(control));
+    }
+}
+
+TEST_F(Frame, ToolBarHasThreeTextButtonsAndASeparatorOnOneRow) {
+    HWND bar = ChildOfClass(window_, L"ToolbarWindow32");
+    ASSERT_NE(nullptr, bar);
+    ASSERT_EQ(4, SendMessageW(bar, TB_BUTTONCOUNT, 0, 0));
+    RemoteBuffer remote(program_.Handle(), 512);
+    const wchar_t* texts[] = {L"ToolButton1", L"ToolButton2", nullptr, L"ToolButton4"};
+    const int lefts[] = {0, 69, 138, 146}, widths[] = {69, 69, 8, 69};
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        ASSERT_TRUE(SendMessageW(bar, TB_GETBUTTON, i, reinterpret_cast<LPARAM>(remote.Address())));
+        TBBUTTON button{};
+        remote.Read(&button, sizeof button);
+        EXPECT_EQ(texts[i] == nullptr, (button.fsStyle & BTNS_SEP) != 0);
+        ASSERT_TRUE(SendMessageW(bar, TB_GETITEMRECT, i, reinterpret_cast<LPARAM>(remote.Address())));
+        RECT rect{};
+        remote.Read(&rect, sizeof rect);
+        EXPECT_EQ(lefts[i], rect.left);
+        EXPECT_EQ(widths[i], rect.right - rect.left);
+        if (texts[i]) {
+            EXPECT_EQ(20, rect.bottom - rect.top);
+            wchar_t text[64] = {};
+            LRESULT n = SendMessageW(bar, TB_GETBUTTONTEXTW, button.idCommand, reinterpret_cast<LPARAM>(remote.Address()));
+            ASSERT_GT(n, 0);
+            remote.Read(text, (n + 1) * sizeof(wchar_t));
+            EXPECT_EQ(std::wstring(texts[i]), text);
+        }
+    }
+    EXPECT_EQ(1, SendMessageW(bar, TB_GETROWS, 0, 0));
+    EXPECT_EQ(22, RectInParent(bar).bottom - RectInParent(bar).top);
+}
+
+TEST_F(Frame, ScrollBarsAppearExactlyBelowTheContentExtent) {
+    struct Case {
+        int width, height;
+        bool horizontal, vertical;
+    };
+    const Case cases[] = {
+        {583, 500, false, false}, {582, 500, true, false},
+        {700, 428, false, false}, {700, 427, false, true},
+        {600, 300, false, true},  // the vertical bar takes 17 px: 583 still fits
+        {590, 300, true, true},   // ...but not any more
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
+        ResizeClient(c.width, c.height);
+        EXPECT_EQ(c.horizontal, (FormStyle() & WS_HSCROLL) != 0);
+        EXPECT_EQ(c.vertical, (FormStyle() & WS_VSCROLL) != 0);
+    }
+}
+
+TEST_F(Frame, AlignedBarsScrollWithTheContent) {
+    ResizeClient(500, 445);
+    ASSERT_TRUE(FormStyle() & WS_HSCROLL);
+    HWND toolbar = ChildOfClass(window_, L"ToolbarWindow32");
+    EXPECT_EQ(583, RectInParent(toolbar).right - RectInParent(toolbar).left) << "never narrower than the extent";
+    Scroll(WM_HSCROLL, SB_LINEDOWN);
+    EXPECT_EQ(-8, RectInParent(toolbar).left) << "an arrow scrolls 8 px";
+    EXPECT_EQ(-8, RectInParent(ChildOfClass(window_, L"SysMonthCal32")).left - 392 + 0);
+    Scroll(WM_HSCROLL, SB_PAGEDOWN);
+    EXPECT_EQ(-(583 - 500), RectInParent(toolbar).left) << "a page scrolls to the end at most";
+    Scroll(WM_HSCROLL, SB_TOP);
+    EXPECT_EQ(0, RectInParent(toolbar).left);
+}
+
+TEST_F(Frame, StatusBarGripOnlyWhileItsCornerIsTheClientCorner) {
+    EXPECT_TRUE(StatusBarHasGrip());
+    ResizeClient(610, 300);
+    ASSERT_TRUE(FormStyle() & WS_VSCROLL);
+    EXPECT_FALSE(StatusBarHasGrip()) << "scrolled to the top, the bar's corner lies below the client area";
+    Scroll(WM_VSCROLL, SB_BOTTOM);
+    EXPECT_TRUE(StatusBarHasGrip());
+    Scroll(WM_VSCROLL, SB_TOP);
+    EXPECT_FALSE(StatusBarHasGrip());
+    ResizeClient(610, 445);
+    EXPECT_TRUE(StatusBarHasGrip());
+    HWND status = ChildOfClass(window_, L"msctls_statusbar32");
+    EXPECT_EQ(19, RectInParent(status).bottom - RectInParent(status).top);
+}
+
+TEST_F(Frame, FocusStartsOnButton1AndTabCyclesInFocusOrder) {
+    EXPECT_EQ(L"Button/Button1", Focused());
+    const wchar_t* cycle[] = {
+        L"Button/CheckBox1", L"Edit", L"Button/RadioButton1", L"ListBox", L"ComboBox", L"ScrollBar",
+        L"Button/BitBtn1", L"TStringGrid", L"SysTabControl32", L"RICHEDIT", L"msctls_trackbar32",
+        L"SysDateTimePick32", L"SysTreeView32", L"SysListView32", L"Button/Button1",
+    };
+    for (const wchar_t* expected : cycle) {
+        Press(VK_TAB);
+        EXPECT_EQ(std::wstring(expected), Focused());
+    }
+    Press(VK_TAB, {VK_SHIFT});
+    EXPECT_EQ(L"SysListView32", Focused()) << "Shift+Tab goes back, wrapping around";
+}
+
+TEST_F(Frame, ArrowKeysMoveAmongSiblingsOnButtons) {
+    struct Step {
+        WORD key;
+        const wchar_t* focused;
+    };
+    const Step steps[] = {
+        {VK_RIGHT, L"Button/CheckBox1"}, {VK_RIGHT, L"Button/Button1"}, {VK_LEFT, L"Button/CheckBox1"},
+    };
+    for (const Step& s : steps) {
+        Press(s.key);
+        EXPECT_EQ(std::wstring(s.focused), Focused());
+    }
+    Press(VK_LEFT);  // back on Button1
+    for (int i = 0; i < 7; ++i) Press(VK_TAB);
+    ASSERT_EQ(L"Button/BitBtn1", Focused());
+    Press(VK_DOWN);
+    EXPECT_EQ(L"TStringGrid", Focused());
+    Press(VK_TAB, {VK_SHIFT});
+    ASSERT_EQ(L"Button/BitBtn1", Focused());
+    Press(VK_UP);
+    EXPECT_EQ(L"ScrollBar", Focused());
+}
+
+TEST_F(Frame, CtrlTabSwitchesPagesInThePageControl) {
+    for (int i = 0; i < 9; ++i) Press(VK_TAB);
+    ASSERT_EQ(L"SysTabControl32", Focused());
+    HWND tabs = ChildOfClass(window_, L"SysTabControl32");
+    HWND sheet1 = ChildOfClass(tabs, L"TTabSheet", L"TabSheet1");
+    HWND sheet2 = ChildOfClass(tabs, L"TTabSheet", L"TabSheet2");
+    ASSERT_TRUE(sheet1 && sheet2);
+    EXPECT_EQ(0, SendMessageW(tabs, TCM_GETCURSEL, 0, 0));
+    EXPECT_TRUE(IsWindowVisible(sheet1));
+    Press(VK_TAB, {VK_CONTROL});
+    EXPECT_EQ(1, SendMessageW(tabs, TCM_GETCURSEL, 0, 0));
+    EXPECT_TRUE(IsWindowVisible(sheet2));
+    EXPECT_FALSE(IsWindowVisible(sheet1));
+    Press(VK_TAB, {VK_CONTROL});
+    EXPECT_EQ(0, SendMessageW(tabs, TCM_GETCURSEL, 0, 0));
+    EXPECT_TRUE(IsWindowVisible(sheet1));
+    EXPECT_FALSE(IsWindowVisible(sheet2));
+    Press(VK_TAB, {VK_CONTROL, VK_SHIFT});
+    EXPECT_EQ(1, SendMessageW(tabs, TCM_GETCURSEL, 0, 0)) << "Ctrl+Shift+Tab wraps backwards";
+}
+
+}  // namespace

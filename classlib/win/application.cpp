@@ -79,7 +79,9 @@ void TApplication::Initialize() {
 
 void TApplication::FormCreated(TComponent* component) {
     auto* form = dynamic_cast<TCustomForm*>(component);
-    if (mainForm_ || !form) return;
+    if (!form) return;
+    form->AfterConstruction();  // the creation notification comes once construction has finished
+    if (mainForm_) return;
     CreateFormWindow(*form);
     mainForm_ = form;
 }

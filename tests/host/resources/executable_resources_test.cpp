@@ -83,6 +83,7 @@ TEST_P(ExecutableResources, ListingIsWrittenAsArtifact) {
     ASSERT_TRUE(image_);
     EXPECT_EQ(image_->Machine(), GetParam().machine);
     EXPECT_EQ(image_->IsPe32Plus(), GetParam().pe32Plus);
+    EXPECT_EQ(image_->Subsystem(), 2) << "the graphical subsystem";
     std::ostringstream listing;
     listing << "Resources of " << ExePath(GetParam()) << "\n";
     listing << "type       name                 language  size    code page\n";

@@ -63,6 +63,8 @@ Image::Image(std::vector<std::uint8_t> bytes) : bytes_(std::move(bytes)) {
     const std::uint16_t magic = U16(optionalHeader);
     if (magic != 0x10B && magic != 0x20B) throw std::runtime_error("unknown optional header magic " + Hex(magic));
     pe32Plus_ = magic == 0x20B;
+    Require(optionalHeader + 68, 2, "optional header");
+    subsystem_ = U16(optionalHeader + 68);
     const std::size_t directoryCountField = optionalHeader + (pe32Plus_ ? 108 : 92);
     const std::uint32_t directoryCount = U32(directoryCountField);
     Require(directoryCountField + 4, std::size_t{directoryCount} * 8, "data directories");

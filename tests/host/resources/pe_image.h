@@ -34,6 +34,7 @@ public:
 
     std::uint16_t Machine() const { return machine_; }
     bool IsPe32Plus() const { return pe32Plus_; }
+    std::uint16_t Subsystem() const { return subsystem_; }
     // In directory order: type, then name, then language.
     std::vector<Resource> Resources() const;
     std::vector<std::string> ExportNames() const;
@@ -57,6 +58,7 @@ private:
     std::vector<std::uint8_t> bytes_;
     std::uint16_t machine_ = 0;
     bool pe32Plus_ = false;
+    std::uint16_t subsystem_ = 0;
     std::vector<Section> sections_;
     Directory exports_, resources_;
 };

@@ -34,6 +34,16 @@ std::wstring FocusName(HWND window) {
     return name;
 }
 
+// Polls until the condition holds, for at most two seconds.
+template <class Condition>
+bool WaitUntil(Condition condition) {
+    for (int i = 0; i < 100; ++i) {
+        if (condition()) return true;
+        Sleep(20);
+    }
+    return condition();
+}
+
 HWND FocusOf(const Process& program) {
     GUITHREADINFO info{};
     info.cbSize = sizeof info;
@@ -64,6 +74,16 @@ protected:
         Settle(program_.Handle(), 60);
     }
     std::wstring Focused() { return FocusName(FocusOf(program_)); }
+    // The focus as soon as it is the expected one, or what it is after two seconds:
+    // input is handled asynchronously, and a loaded machine may take its time.
+    std::wstring FocusedAfter(const std::wstring& expected) {
+        std::wstring now = Focused();
+        for (int i = 0; i < 100 && now != expected; ++i) {
+            Sleep(20);
+            now = Focused();
+        }
+        return now;
+    }
     void ResizeClient(int width, int height) {
         SetWindowPos(window_, nullptr, 0, 0, width + kFrameWidth, height + kFrameHeight,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -228,7 +248,7 @@ TEST_F(Frame, StatusBarGripOnlyWhileItsCornerIsTheClientCorner) {
 }
 
 TEST_F(Frame, FocusStartsOnButton1AndTabCyclesInFocusOrder) {
-    EXPECT_EQ(L"Button/Button1", Focused());
+    EXPECT_EQ(L"Button/Button1", FocusedAfter(L"Button/Button1"));
     const wchar_t* cycle[] = {
         L"Button/CheckBox1", L"Edit", L"Button/RadioButton1", L"ListBox", L"ComboBox", L"ScrollBar",
         L"Button/BitBtn1", L"TStringGrid", L"SysTabControl32", L"RICHEDIT", L"msctls_trackbar32",
@@ -236,10 +256,10 @@ TEST_F(Frame, FocusStartsOnButton1AndTabCyclesInFocusOrder) {
     };
     for (const wchar_t* expected : cycle) {
         Press(VK_TAB);
-        EXPECT_EQ(std::wstring(expected), Focused());
+        EXPECT_EQ(std::wstring(expected), FocusedAfter(expected));
     }
     Press(VK_TAB, {VK_SHIFT});
-    EXPECT_EQ(L"SysListView32", Focused()) << "Shift+Tab goes back, wrapping around";
+    EXPECT_EQ(L"SysListView32", FocusedAfter(L"SysListView32")) << "Shift+Tab goes back, wrapping around";
 }
 
 TEST_F(Frame, ArrowKeysMoveAmongSiblingsOnButtons) {
@@ -252,38 +272,39 @@ TEST_F(Frame, ArrowKeysMoveAmongSiblingsOnButtons) {
     };
     for (const Step& s : steps) {
         Press(s.key);
-        EXPECT_EQ(std::wstring(s.focused), Focused());
+        EXPECT_EQ(std::wstring(s.focused), FocusedAfter(s.focused));
     }
     Press(VK_LEFT);  // back on Button1
     for (int i = 0; i < 7; ++i) Press(VK_TAB);
-    ASSERT_EQ(L"Button/BitBtn1", Focused());
+    ASSERT_EQ(L"Button/BitBtn1", FocusedAfter(L"Button/BitBtn1"));
     Press(VK_DOWN);
-    EXPECT_EQ(L"TStringGrid", Focused());
+    EXPECT_EQ(L"TStringGrid", FocusedAfter(L"TStringGrid"));
     Press(VK_TAB, {VK_SHIFT});
-    ASSERT_EQ(L"Button/BitBtn1", Focused());
+    ASSERT_EQ(L"Button/BitBtn1", FocusedAfter(L"Button/BitBtn1"));
     Press(VK_UP);
-    EXPECT_EQ(L"ScrollBar", Focused());
+    EXPECT_EQ(L"ScrollBar", FocusedAfter(L"ScrollBar"));
 }
 
 TEST_F(Frame, CtrlTabSwitchesPagesInThePageControl) {
     for (int i = 0; i < 9; ++i) Press(VK_TAB);
-    ASSERT_EQ(L"SysTabControl32", Focused());
+    ASSERT_EQ(L"SysTabControl32", FocusedAfter(L"SysTabControl32"));
     HWND tabs = ChildOfClass(window_, L"SysTabControl32");
     HWND sheet1 = ChildOfClass(tabs, L"TTabSheet", L"TabSheet1");
     HWND sheet2 = ChildOfClass(tabs, L"TTabSheet", L"TabSheet2");
     ASSERT_TRUE(sheet1 && sheet2);
-    EXPECT_EQ(0, SendMessageW(tabs, TCM_GETCURSEL, 0, 0));
-    EXPECT_TRUE(IsWindowVisible(sheet1));
+    auto shows = [&](int page) {
+        return WaitUntil([&] {
+            return SendMessageW(tabs, TCM_GETCURSEL, 0, 0) == page && IsWindowVisible(page ? sheet2 : sheet1) &&
+                   !IsWindowVisible(page ? sheet1 : sheet2);
+        });
+    };
+    EXPECT_TRUE(shows(0));
     Press(VK_TAB, {VK_CONTROL});
-    EXPECT_EQ(1, SendMessageW(tabs, TCM_GETCURSEL, 0, 0));
-    EXPECT_TRUE(IsWindowVisible(sheet2));
-    EXPECT_FALSE(IsWindowVisible(sheet1));
+    EXPECT_TRUE(shows(1)) << "Ctrl+Tab shows TabSheet2";
     Press(VK_TAB, {VK_CONTROL});
-    EXPECT_EQ(0, SendMessageW(tabs, TCM_GETCURSEL, 0, 0));
-    EXPECT_TRUE(IsWindowVisible(sheet1));
-    EXPECT_FALSE(IsWindowVisible(sheet2));
+    EXPECT_TRUE(shows(0)) << "a second Ctrl+Tab shows TabSheet1 again";
     Press(VK_TAB, {VK_CONTROL, VK_SHIFT});
-    EXPECT_EQ(1, SendMessageW(tabs, TCM_GETCURSEL, 0, 0)) << "Ctrl+Shift+Tab wraps backwards";
+    EXPECT_TRUE(shows(1)) << "Ctrl+Shift+Tab wraps backwards";
 }
 
 }  // namespace

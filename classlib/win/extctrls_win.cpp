@@ -69,14 +69,9 @@ protected:
 
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         switch (message) {
-            case WM_ERASEBKGND: {
-                RECT client{};
-                GetClientRect(Handle(), &client);
-                HBRUSH brush = CreateSolidBrush(ColorToRGB(panel_.Color()));
-                FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
-                DeleteObject(brush);
+            case WM_ERASEBKGND:
+                FillClient(Handle(), reinterpret_cast<HDC>(wParam), panel_.Color());
                 return 1;
-            }
             case WM_PAINT: {
                 PAINTSTRUCT paint;
                 HDC dc = BeginPaint(Handle(), &paint);

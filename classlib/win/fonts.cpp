@@ -47,3 +47,19 @@ COLORREF ColorToRGB(int color) {
     if (color < 0) return GetSysColor(color & 0xFF);
     return static_cast<COLORREF>(color);
 }
+
+HBRUSH ColorBrush(int color) {
+    if (color < 0) return GetSysColorBrush(color & 0xFF);
+    static std::map<int, HBRUSH> brushes;
+    auto found = brushes.find(color);
+    if (found != brushes.end()) return found->second;
+    HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(color));
+    brushes.emplace(color, brush);
+    return brush;
+}
+
+void FillClient(HWND window, HDC dc, int color) {
+    RECT client{};
+    GetClientRect(window, &client);
+    FillRect(dc, &client, ColorBrush(color));
+}

@@ -10,3 +10,8 @@ class TFont;
 HFONT FontHandle(const TFont& font);
 // The platform's colour for a TColor (system colours through GetSysColor).
 COLORREF ColorToRGB(int color);
+// A brush of the colour, shared and kept for the process (system colours use the
+// platform's own brushes).
+HBRUSH ColorBrush(int color);
+// Fills the window's client area with the colour (WM_ERASEBKGND).
+void FillClient(HWND window, HDC dc, int color);

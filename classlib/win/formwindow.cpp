@@ -247,14 +247,9 @@ LRESULT FormWindowPeer::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
                 return 0;
             }
             break;
-        case WM_ERASEBKGND: {
-            RECT client{};
-            GetClientRect(Handle(), &client);
-            HBRUSH brush = CreateSolidBrush(ColorToRGB(form_.Color()));
-            FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
-            DeleteObject(brush);
+        case WM_ERASEBKGND:
+            FillClient(Handle(), reinterpret_cast<HDC>(wParam), form_.Color());
             return 1;
-        }
         case WM_PAINT: {
             PAINTSTRUCT paint;
             HDC dc = BeginPaint(Handle(), &paint);

@@ -7,6 +7,7 @@
 
 #include "classlib/comctrls.h"
 #include "classlib/forms.h"
+#include "classlib/win/fonts.h"
 #include "classlib/win/peers.h"
 #include "classlib/win/wincontrol.h"
 #include "classlib/win/wintext.h"
@@ -254,9 +255,7 @@ protected:
 
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override {
         if (message == WM_ERASEBKGND) {
-            RECT client{};
-            GetClientRect(Handle(), &client);
-            FillRect(reinterpret_cast<HDC>(wParam), &client, GetSysColorBrush(COLOR_BTNFACE));
+            FillClient(Handle(), reinterpret_cast<HDC>(wParam), page_.Color());
             return 1;
         }
         if (message == WM_PAINT) {

@@ -8,12 +8,13 @@
 class TCustomForm;
 class TMenuItem;
 
-// The menu bar of the form's Menu, or null when it has none.
+// A new menu bar of the form's Menu for its window being created, or null when the
+// form has none. The window owns the bar; the menu counts as attached while the
+// form's window carries it.
 HMENU CreateMenuBar(TCustomForm& form);
-// The text the platform menu shows for an item: the caption, and for an item
-// without children below the menu bar a tab and its shortcut text.
-std::wstring MenuItemText(const TMenuItem& item, bool onMenuBar);
-// A WM_COMMAND of the menu: clicks the chosen item.
+// The wide text the platform menu shows for an item (see MenuItemText in menulevels.h).
+std::wstring PlatformItemText(const TMenuItem& item, const std::string& caption, bool onMenuBar);
+// A WM_COMMAND of a menu: clicks the chosen item.
 void DispatchMenuCommand(UINT id);
 // Opening a drop-down menu clicks the item it belongs to.
 void DispatchMenuOpened(HMENU popup);

@@ -75,15 +75,6 @@ DWORD BorderStyleBits(TBorderStyle border, const TWinControl& control) {
     return border == TBorderStyle::bsSingle && !control.Ctl3D() ? WS_BORDER : 0;
 }
 
-std::wstring JoinLines(const TStrings& lines) {
-    std::wstring text;
-    for (int i = 0; i < lines.Count(); ++i) {
-        if (i) text += L"\r\n";
-        text += AnsiToWin(lines.Get(i));
-    }
-    return text;
-}
-
 std::wstring WindowText(HWND window) {
     std::wstring text(static_cast<size_t>(GetWindowTextLengthW(window)) + 1, L'\0');
     text.resize(static_cast<size_t>(GetWindowTextW(window, text.data(), static_cast<int>(text.size()))));
@@ -106,11 +97,7 @@ public:
     }
 
     void Paint(HDC dc, const RECT& bounds) override {
-        if (!label_.Transparent()) {
-            HBRUSH brush = CreateSolidBrush(ColorToRGB(label_.Color()));
-            FillRect(dc, &bounds, brush);
-            DeleteObject(brush);
-        }
+        if (!label_.Transparent()) FillRect(dc, &bounds, ColorBrush(label_.Color()));
         RECT text = bounds;
         UINT format = TextFormat();
         if (label_.Layout() != TTextLayout::tlTop) {
@@ -401,11 +388,7 @@ protected:
             case WM_ERASEBKGND: {
                 // The button class leaves the frame's inside to the parent, which
                 // does not paint below its children: the box fills it itself.
-                RECT client{};
-                GetClientRect(Handle(), &client);
-                HBRUSH brush = CreateSolidBrush(ColorToRGB(box_.Color()));
-                FillRect(reinterpret_cast<HDC>(wParam), &client, brush);
-                DeleteObject(brush);
+                FillClient(Handle(), reinterpret_cast<HDC>(wParam), box_.Color());
                 return 1;
             }
             case WM_NCHITTEST:

@@ -17,16 +17,6 @@ std::map<std::string, PeerFactory>& Factories() {
     return factories;
 }
 
-HBRUSH BrushFor(int color) {
-    if (color < 0) return GetSysColorBrush(color & 0xFF);
-    static std::map<int, HBRUSH> brushes;
-    auto found = brushes.find(color);
-    if (found != brushes.end()) return found->second;
-    HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(color));
-    brushes.emplace(color, brush);
-    return brush;
-}
-
 bool IsBoundsProperty(const char* name) {
     return !std::strcmp(name, "Left") || !std::strcmp(name, "Top") || !std::strcmp(name, "Width") ||
            !std::strcmp(name, "Height");
@@ -188,7 +178,7 @@ void WindowPeer::PropertyChanged(const char* name) {
 HBRUSH WindowPeer::OnCtlColor(HDC dc) {
     SetTextColor(dc, ColorToRGB(control_.Font()->Color()));
     SetBkColor(dc, ColorToRGB(control_.Color()));
-    return BrushFor(control_.Color());
+    return ColorBrush(control_.Color());
 }
 
 bool WindowPeer::WantsArrows() const {

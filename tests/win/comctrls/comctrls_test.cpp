@@ -227,8 +227,9 @@ TEST_F(CommonControls, RichEditShowsItsLineInTheFormFontAndWrapsWithoutScrollBar
     ClickAndWait(edit, POINT{100, 10});
     PressChord({VK_CONTROL, VK_END});
     TypeText(L" and a line far too long for one hundred and twenty pixels");
-    Wait(200);
-    EXPECT_EQ(L"RichEdit1 and a line far too long for one hundred and twenty pixels", TextOf(edit));
+    const std::wstring typed = L"RichEdit1 and a line far too long for one hundred and twenty pixels";
+    for (int i = 0; i < 150 && TextOf(edit) != typed; ++i) Wait(20);  // typed input arrives in its own time
+    EXPECT_EQ(typed, TextOf(edit));
     EXPECT_GE(SendMessageW(edit, EM_GETLINECOUNT, 0, 0), 3) << "the long line wraps";
     const LONG_PTR style = GetWindowLongPtrW(edit, GWL_STYLE);
     EXPECT_FALSE(style & (WS_HSCROLL | WS_VSCROLL));

@@ -54,11 +54,12 @@ public:
         if (n < 0 || static_cast<size_t>(n) > Remaining() / elementSize) RunOut();
         return static_cast<size_t>(n);
     }
-    std::string ShortString() {
+    std::string_view ShortStringView() {
         size_t n = U8();
         const uint8_t* p = Take(n);
-        return std::string(reinterpret_cast<const char*>(p), n);
+        return std::string_view(reinterpret_cast<const char*>(p), n);
     }
+    std::string ShortString() { return std::string(ShortStringView()); }
     ValueKind Kind() {
         uint8_t tag = U8();
         if (tag > kLastValueKind) BadValue();
@@ -141,9 +142,9 @@ void FormReader::ReadSignature() {
     pos_ = c.At();
 }
 
-RecordHead FormReader::ReadRecordHead() {
+RecordHeadView FormReader::ReadRecordHeadView() {
     Cursor c(data_, size_, pos_);
-    RecordHead head;
+    RecordHeadView head;
     if ((c.Peek() & 0xF0) == 0xF0) {
         head.flags = c.U8() & 0x0F;
         if (head.flags & 0x02) {
@@ -151,17 +152,25 @@ RecordHead FormReader::ReadRecordHead() {
             if (!c.TryInteger(c.Kind(), head.position)) BadValue();
         }
     }
-    head.className = c.ShortString();
-    head.name = c.ShortString();
+    head.className = c.ShortStringView();
+    head.name = c.ShortStringView();
     pos_ = c.At();
     return head;
 }
 
+RecordHead FormReader::ReadRecordHead() {
+    RecordHeadView view = ReadRecordHeadView();
+    return RecordHead{view.flags, view.hasPosition, view.position, std::string(view.className),
+                      std::string(view.name)};
+}
+
 std::string FormReader::ReadPropertyPath() { return ReadShortString(); }
 
-std::string FormReader::ReadShortString() {
+std::string FormReader::ReadShortString() { return std::string(ReadShortStringView()); }
+
+std::string_view FormReader::ReadShortStringView() {
     Cursor c(data_, size_, pos_);
-    std::string s = c.ShortString();
+    std::string_view s = c.ShortStringView();
     pos_ = c.At();
     return s;
 }
@@ -232,11 +241,13 @@ int64_t FormReader::ReadCurrencyUnits() {
     return units;
 }
 
-std::string FormReader::ReadIdent() {
+std::string FormReader::ReadIdent() { return std::string(ReadIdentView()); }
+
+std::string_view FormReader::ReadIdentView() {
     Cursor c(data_, size_, pos_);
-    std::string ident;
+    std::string_view ident;
     switch (c.Kind()) {
-        case ValueKind::Ident: ident = c.ShortString(); break;
+        case ValueKind::Ident: ident = c.ShortStringView(); break;
         case ValueKind::False: ident = "False"; break;
         case ValueKind::True: ident = "True"; break;
         case ValueKind::Null: ident = "Null"; break;

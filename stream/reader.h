@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class ValueKind : uint8_t {
@@ -31,6 +32,15 @@ struct RecordHead {
     std::string name;
 };
 
+// The same head as views into the reader's bytes: valid while those bytes live.
+struct RecordHeadView {
+    uint8_t flags = 0;
+    bool hasPosition = false;
+    int32_t position = 0;
+    std::string_view className;
+    std::string_view name;
+};
+
 class FormReader {
 public:
     // The bytes are not copied and must outlive the reader.
@@ -42,6 +52,10 @@ public:
     void ReadListEnd();                    // consumes the 0x00 that ends a list
     std::string ReadPropertyPath();        // a short string
     std::string ReadShortString();
+    // Reads without a copy: views into the bytes, valid while they live.
+    RecordHeadView ReadRecordHeadView();
+    std::string_view ReadShortStringView();
+    std::string_view ReadIdentView();
 
     ValueKind NextValue() const;           // peeks the tag; above 20 -> "不正なプロパティの値です"
     ValueKind ReadValueKind();             // consumes the tag

@@ -8,19 +8,19 @@
 
 namespace {
 
-int64_t Visit(FormReader& in, const std::string& path);
+int64_t Visit(FormReader& in, std::string_view path);
 
 int64_t VisitProperties(FormReader& in) {
     int64_t sum = 0;
     while (!in.EndOfList()) {
-        std::string path = in.ReadPropertyPath();
+        std::string_view path = in.ReadShortStringView();
         sum += Visit(in, path);
     }
     in.ReadListEnd();
     return sum;
 }
 
-int64_t Visit(FormReader& in, const std::string& path) {
+int64_t Visit(FormReader& in, std::string_view path) {
     switch (in.NextValue()) {
         case ValueKind::Int8: case ValueKind::Int16: case ValueKind::Int32: return in.ReadInteger();
         case ValueKind::Int64: return in.ReadInt64();
@@ -31,7 +31,7 @@ int64_t Visit(FormReader& in, const std::string& path) {
             return static_cast<int64_t>(t.ansi.size() + t.utf16.size());
         }
         case ValueKind::Ident: case ValueKind::False: case ValueKind::True: case ValueKind::Nil: case ValueKind::Null:
-            return static_cast<int64_t>(in.ReadIdent().size());
+            return static_cast<int64_t>(in.ReadIdentView().size());
         case ValueKind::Set: return static_cast<int64_t>(in.ReadSet().size());
         case ValueKind::Binary: {
             std::vector<uint8_t> bytes = in.ReadBinary();
@@ -62,7 +62,7 @@ int64_t Visit(FormReader& in, const std::string& path) {
 }
 
 int64_t VisitRecord(FormReader& in) {
-    RecordHead head = in.ReadRecordHead();
+    RecordHeadView head = in.ReadRecordHeadView();
     int64_t sum = static_cast<int64_t>(head.className.size()) + VisitProperties(in);
     while (!in.EndOfList()) sum += VisitRecord(in);
     in.ReadListEnd();

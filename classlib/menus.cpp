@@ -29,6 +29,14 @@ std::string ShortCutToText(TShortCut shortCut) {
     return text + name;
 }
 
+TShortCut ShortCutOfKey(unsigned key, bool shift, bool ctrl, bool alt) {
+    TShortCut code = static_cast<TShortCut>(key & 0xFF);
+    if (shift) code |= scShift;
+    if (ctrl) code |= scCtrl;
+    if (alt) code |= scAlt;
+    return code;
+}
+
 // ---- TMenuItem
 
 const ClassInfo& TMenuItem::StaticClass() {
@@ -133,6 +141,15 @@ void TMenuItem::SetImageIndex(int value) {
     ItemChanged("ImageIndex");
 }
 
+void TMenuItem::SetAutoHotkeys(TMenuItemAutoFlag value) {
+    autoHotkeys_ = value;
+    ItemChanged("AutoHotkeys");
+}
+void TMenuItem::SetAutoLineReduction(TMenuItemAutoFlag value) {
+    autoLineReduction_ = value;
+    ItemChanged("AutoLineReduction");
+}
+
 void TMenuItem::Click() {
     if (enabled_ && onClick_) onClick_(this);
 }
@@ -175,6 +192,24 @@ TMenu::TMenu(TComponent* owner) : TComponent(owner), root_(new TMenuItem(this)) 
 TMenu::~TMenu() {
     peer_.reset();
     DestroyComponents();  // the root item, with the items below it
+}
+
+namespace {
+TMenuItemAutoFlag ItemFlag(TMenuAutoFlag value) {
+    return value == TMenuAutoFlag::maAutomatic ? TMenuItemAutoFlag::maAutomatic : TMenuItemAutoFlag::maManual;
+}
+}  // namespace
+
+void TMenu::SetAutoHotkeys(TMenuAutoFlag value) {
+    autoHotkeys_ = value;
+    root_->SetAutoHotkeys(ItemFlag(value));
+    MenuChanged(root_, "AutoHotkeys");
+}
+
+void TMenu::SetAutoLineReduction(TMenuAutoFlag value) {
+    autoLineReduction_ = value;
+    root_->SetAutoLineReduction(ItemFlag(value));
+    MenuChanged(root_, "AutoLineReduction");
 }
 
 void TMenu::MenuChanged(TMenuItem* item, const char* what) {

@@ -12,8 +12,11 @@ using TShortCut = uint16_t;
 constexpr TShortCut scShift = 0x2000;
 constexpr TShortCut scCtrl = 0x4000;
 constexpr TShortCut scAlt = 0x8000;
-// "Ctrl+" and the capital letter for a letter key, modifiers in the order Shift, Ctrl, Alt.
+// "Ctrl+" and the capital letter for a letter key, modifiers in the order Shift, Ctrl, Alt;
+// empty for a key without a name.
 std::string ShortCutToText(TShortCut shortCut);
+// The code of a key press: the low byte of the virtual-key code and the modifiers held.
+TShortCut ShortCutOfKey(unsigned key, bool shift, bool ctrl, bool alt);
 
 enum class TMenuAutoFlag { maAutomatic, maManual };
 extern const EnumInfo MenuAutoFlagType;
@@ -69,9 +72,9 @@ public:
     int HelpContext() const { return helpContext_; }
     void SetHelpContext(int value) { helpContext_ = value; }
     TMenuItemAutoFlag AutoHotkeys() const { return autoHotkeys_; }
-    void SetAutoHotkeys(TMenuItemAutoFlag value) { autoHotkeys_ = value; }
+    void SetAutoHotkeys(TMenuItemAutoFlag value);
     TMenuItemAutoFlag AutoLineReduction() const { return autoLineReduction_; }
-    void SetAutoLineReduction(TMenuItemAutoFlag value) { autoLineReduction_ = value; }
+    void SetAutoLineReduction(TMenuItemAutoFlag value);
     const TNotifyEvent& OnClick() const { return onClick_; }
     void SetOnClick(TNotifyEvent handler) { onClick_ = std::move(handler); }
     // Runs the click handler, if any, when the item is enabled.
@@ -121,9 +124,10 @@ public:
     ~TMenu() override;
     TMenuItem* Items() const { return root_; }
     TMenuAutoFlag AutoHotkeys() const { return autoHotkeys_; }
-    void SetAutoHotkeys(TMenuAutoFlag value) { autoHotkeys_ = value; }
+    // Also sets the root item's flag, through which the items take it.
+    void SetAutoHotkeys(TMenuAutoFlag value);
     TMenuAutoFlag AutoLineReduction() const { return autoLineReduction_; }
-    void SetAutoLineReduction(TMenuAutoFlag value) { autoLineReduction_ = value; }
+    void SetAutoLineReduction(TMenuAutoFlag value);
     bool OwnerDraw() const { return ownerDraw_; }
     void SetOwnerDraw(bool value) { ownerDraw_ = value; }
     bool ParentBiDiMode() const { return parentBiDiMode_; }

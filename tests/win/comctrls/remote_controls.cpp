@@ -36,13 +36,6 @@ HWND ChildOfClass(HWND parent, const wchar_t* className) {
     return nullptr;
 }
 
-HWND FocusedWindow(HWND window) {
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
-    return info.hwndFocus;
-}
-
 std::wstring TreeItemText(HANDLE process, HWND tree, HTREEITEM item) {
     RemoteWithText<TVITEMW> remote(process);
     TVITEMW query{};

@@ -15,8 +15,7 @@ namespace remote {
 // The direct child of parent with that window class (the form's controls are
 // its direct children).
 HWND ChildOfClass(HWND parent, const wchar_t* className);
-// The window with the keyboard focus in window's thread.
-HWND FocusedWindow(HWND window);
+using harness::FocusedWindow;
 
 // Sends message with lParam pointing at a copy of value in the program; returns
 // the copy as the program left it, and the message's result through result.

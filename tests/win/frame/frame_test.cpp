@@ -34,25 +34,6 @@ std::wstring FocusName(HWND window) {
     return name;
 }
 
-// Polls until the condition holds, for at most two seconds.
-template <class Condition>
-bool WaitUntil(Condition condition) {
-    for (int i = 0; i < 100; ++i) {
-        if (condition()) return true;
-        Sleep(20);
-    }
-    return condition();
-}
-
-HWND FocusOf(const Process& program) {
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    HWND main = FindWindowW(nullptr, L"Form1");
-    GetGUIThreadInfo(GetWindowThreadProcessId(main, nullptr), &info);
-    (void)program;
-    return info.hwndFocus;
-}
-
 class Frame : public testing::Test {
 protected:
     void SetUp() override {
@@ -73,16 +54,12 @@ protected:
         for (auto it = modifiers.end(); it != modifiers.begin();) KeyUp(*--it);
         Settle(program_.Handle(), 60);
     }
-    std::wstring Focused() { return FocusName(FocusOf(program_)); }
+    std::wstring Focused() { return FocusName(FocusedWindow(window_)); }
     // The focus as soon as it is the expected one, or what it is after two seconds:
     // input is handled asynchronously, and a loaded machine may take its time.
     std::wstring FocusedAfter(const std::wstring& expected) {
-        std::wstring now = Focused();
-        for (int i = 0; i < 100 && now != expected; ++i) {
-            Sleep(20);
-            now = Focused();
-        }
-        return now;
+        WaitUntil([&] { return Focused() == expected; });
+        return Focused();
     }
     void ResizeClient(int width, int height) {
         SetWindowPos(window_, nullptr, 0, 0, width + kFrameWidth, height + kFrameHeight,

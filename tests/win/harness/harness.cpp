@@ -269,6 +269,22 @@ void Settle(HANDLE process, DWORD extraMs) {
     WaitForInputIdle(process, 2000);
 }
 
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start >= timeoutMs) return condition();
+        Sleep(20);
+    }
+    return true;
+}
+
+HWND FocusedWindow(HWND anyWindowOfThread) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(anyWindowOfThread, nullptr), &info);
+    return info.hwndFocus;
+}
+
 std::wstring DialogText(HWND dialog) {
     HWND text = GetDlgItem(dialog, 0xFFFF);
     return text ? TextOf(text) : std::wstring();

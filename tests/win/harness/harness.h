@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,12 @@ void MouseDown(HWND window, POINT client);
 void MouseUp(HWND window, POINT client);
 // Lets the target handle what was sent: waits until its input queue is idle.
 void Settle(HANDLE process, DWORD extraMs = 50);
+
+// Polls until the condition holds, for at most the given time: input is handled
+// asynchronously, and a loaded machine may take its time.
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 2000);
+// The window with the keyboard focus in the thread that owns the given window.
+HWND FocusedWindow(HWND anyWindowOfThread);
 
 // The message-box text (the static control of a #32770 dialog).
 std::wstring DialogText(HWND dialog);

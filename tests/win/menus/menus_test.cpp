@@ -57,21 +57,6 @@ void Snapshot(const WindowInfo& window, std::vector<std::wstring>& lines) {
 
 // Polls until the condition holds, for at most two seconds: input is handled
 // asynchronously, and a loaded machine may take its time.
-bool WaitUntil(const std::function<bool()>& condition) {
-    for (int i = 0; i < 100; ++i) {
-        if (condition()) return true;
-        Sleep(20);
-    }
-    return condition();
-}
-
-HWND FocusIn(HWND window) {
-    GUITHREADINFO info{};
-    info.cbSize = sizeof info;
-    GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info);
-    return info.hwndFocus;
-}
-
 class Menus : public testing::Test {
 protected:
     void SetUp() override {
@@ -139,7 +124,7 @@ TEST_F(Menus, EditShortCutsNeverReachTheTextControlsWhileOtherChordsDo) {
         SCOPED_TRACE(testing::Message() << "control " << testing::PrintToString(std::wstring(control.name)));
         ASSERT_NE(nullptr, control.edit);
         Click(control.edit, POINT{4, 4});
-        ASSERT_TRUE(WaitUntil([&] { return FocusIn(window_) == control.edit; }));
+        ASSERT_TRUE(WaitUntil([&] { return FocusedWindow(window_) == control.edit; }));
         Settle(program_.Handle(), 200);
         for (const Case& c : cases) {
             SCOPED_TRACE(c.chord);

@@ -25,12 +25,7 @@ struct Running {
         }
     }
     HWND Find(const wchar_t* className, const wchar_t* text) const { return FindDescendant(form, className, text); }
-    HWND Focused() const {
-        GUITHREADINFO info{};
-        info.cbSize = sizeof info;
-        GetGUIThreadInfo(GetWindowThreadProcessId(form, nullptr), &info);
-        return info.hwndFocus;
-    }
+    HWND Focused() const { return harness::FocusedWindow(form); }
     void Settle(DWORD ms = 80) const { harness::Settle(process.Handle(), ms); }
     // Presses Tab until the target has the focus; false if it never gets it.
     bool TabTo(HWND target) const {

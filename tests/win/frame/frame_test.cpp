@@ -34,20 +34,8 @@ std::wstring FocusName(HWND window) {
     return name;
 }
 
-class Frame : public testing::Test {
+class Frame : public RunningProgram {
 protected:
-    void SetUp() override {
-        window_ = program_.WaitForMainWindow();
-        ASSERT_NE(nullptr, window_);
-        BringToFront(window_);
-        Settle(program_.Handle(), 300);
-    }
-    void TearDown() override {
-        PostMessageW(window_, WM_CLOSE, 0, 0);
-        DWORD code = 99;
-        EXPECT_TRUE(program_.WaitForExit(10000, &code));
-        EXPECT_EQ(0u, code);
-    }
     void Press(WORD vk, std::initializer_list<WORD> modifiers = {}) {
         for (WORD m : modifiers) KeyDown(m);
         PressKey(vk);
@@ -75,9 +63,6 @@ protected:
         HWND bar = ChildOfClass(window_, L"msctls_statusbar32");
         return bar && (GetWindowLongPtrW(bar, GWL_STYLE) & SBARS_SIZEGRIP);
     }
-
-    Process program_{TamarinExe()};
-    HWND window_ = nullptr;
 };
 
 TEST_F(Frame, WindowAndClientArea) {

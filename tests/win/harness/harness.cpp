@@ -285,6 +285,20 @@ HWND FocusedWindow(HWND anyWindowOfThread) {
     return info.hwndFocus;
 }
 
+void RunningProgram::SetUp() {
+    window_ = program_.WaitForMainWindow();
+    ASSERT_NE(nullptr, window_);
+    BringToFront(window_);
+    Settle(program_.Handle(), 300);
+}
+
+void RunningProgram::TearDown() {
+    PostMessageW(window_, WM_CLOSE, 0, 0);
+    DWORD code = 99;
+    EXPECT_TRUE(program_.WaitForExit(10000, &code));
+    EXPECT_EQ(0u, code);
+}
+
 std::wstring DialogText(HWND dialog) {
     HWND text = GetDlgItem(dialog, 0xFFFF);
     return text ? TextOf(text) : std::wstring();

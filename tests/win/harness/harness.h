@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -89,6 +91,16 @@ void Settle(HANDLE process, DWORD extraMs = 50);
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 2000);
 // The window with the keyboard focus in the thread that owns the given window.
 HWND FocusedWindow(HWND anyWindowOfThread);
+
+// A test that runs Tamarin1: its main window in front at the start; at the end the
+// window is closed as a user would and the program must end with code 0.
+class RunningProgram : public testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    Process program_{TamarinExe()};
+    HWND window_ = nullptr;
+};
 
 // The message-box text (the static control of a #32770 dialog).
 std::wstring DialogText(HWND dialog);

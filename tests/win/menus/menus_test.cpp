@@ -55,22 +55,8 @@ void Snapshot(const WindowInfo& window, std::vector<std::wstring>& lines) {
     for (const WindowInfo& child : window.children) Snapshot(child, lines);
 }
 
-// Polls until the condition holds, for at most two seconds: input is handled
-// asynchronously, and a loaded machine may take its time.
-class Menus : public testing::Test {
+class Menus : public RunningProgram {
 protected:
-    void SetUp() override {
-        window_ = program_.WaitForMainWindow();
-        ASSERT_NE(nullptr, window_);
-        BringToFront(window_);
-        Settle(program_.Handle(), 300);
-    }
-    void TearDown() override {
-        PostMessageW(window_, WM_CLOSE, 0, 0);
-        DWORD code = 99;
-        EXPECT_TRUE(program_.WaitForExit(10000, &code));
-        EXPECT_EQ(0u, code);
-    }
     void Chord(std::initializer_list<WORD> keys) {
         PressChord(keys);
         Settle(program_.Handle(), 100);
@@ -89,9 +75,6 @@ protected:
         }
         return nullptr;
     }
-
-    Process program_{TamarinExe()};
-    HWND window_ = nullptr;
 };
 
 TEST_F(Menus, EditShortCutsNeverReachTheTextControlsWhileOtherChordsDo) {

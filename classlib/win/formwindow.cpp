@@ -64,7 +64,8 @@ RECT FormWindowPeer::WindowBounds() const {
 void FormWindowPeer::FillCreateParams(CreateParams& params) {
     params.className = OwnWindowClass(AnsiToWin(form_.ClassName()).c_str(), CS_DBLCLKS, nullptr);
     params.text = AnsiToWin(form_.Caption());
-    params.style = WS_CLIPSIBLINGS | WS_CAPTION;
+    // Children are clipped out of the form's own painting: it never paints over them.
+    params.style = WS_CLIPSIBLINGS | WS_CLIPCHILDREN | WS_CAPTION;
     const uint32_t icons = form_.BorderIcons();
     switch (form_.BorderStyle()) {
         case TFormBorderStyle::bsSizeable:
@@ -72,7 +73,7 @@ void FormWindowPeer::FillCreateParams(CreateParams& params) {
             params.style |= WS_THICKFRAME;
             break;
         case TFormBorderStyle::bsNone:
-            params.style = WS_POPUP | WS_CLIPSIBLINGS;
+            params.style = WS_POPUP | WS_CLIPSIBLINGS | WS_CLIPCHILDREN;
             break;
         default:
             params.style |= WS_BORDER;
@@ -112,46 +113,63 @@ SIZE FormWindowPeer::ContentExtent() const {
     return extent;
 }
 
+POINT FormWindowPeer::ScrollOffset() const {
+    return POINT{form_.HorzScrollBar()->Position(), form_.VertScrollBar()->Position()};
+}
+
 void FormWindowPeer::Relayout() {
     if (!Handle() || inLayout_ || IsIconic(Handle())) return;
     inLayout_ = true;
-    // The client area without any scroll bar, then each bar's space counts
-    // against the other direction.
+    // The client area as it is without any scroll bar: the bars are decided anew.
     RECT client{};
     GetClientRect(Handle(), &client);
-    LONG_PTR style = GetWindowLongPtrW(Handle(), GWL_STYLE);
-    int width = client.right + ((style & WS_VSCROLL) ? GetSystemMetrics(SM_CXVSCROLL) : 0);
-    int height = client.bottom + ((style & WS_HSCROLL) ? GetSystemMetrics(SM_CYHSCROLL) : 0);
+    const LONG_PTR style = GetWindowLongPtrW(Handle(), GWL_STYLE);
+    const AreaSize bar{GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL)};
+    const AreaSize area{client.right + ((style & WS_VSCROLL) ? bar.width : 0),
+                        client.bottom + ((style & WS_HSCROLL) ? bar.height : 0)};
+    const SIZE extent = ContentExtent();
+    axes_ = LayoutScrollAxes(area, AreaSize{extent.cx, extent.cy}, bar, form_.AutoScroll());
+    form_.HorzScrollBar()->SetRange(extent.cx);
+    form_.VertScrollBar()->SetRange(extent.cy);
+    ShowScrollBars();
+    const POINT current = ScrollOffset();
+    ApplyScroll(POINT{axes_.horizontal.Clamp(current.x), axes_.vertical.Clamp(current.y)});
+    inLayout_ = false;
+}
 
-    // The aligned bars first: the top edges of the extent depend on their heights.
-    extent_ = ContentExtent();
-    bool horizontal = false, vertical = false;
-    for (int pass = 0; pass < 2; ++pass) {
-        horizontal = width - (vertical ? GetSystemMetrics(SM_CXVSCROLL) : 0) < extent_.cx;
-        vertical = height - (horizontal ? GetSystemMetrics(SM_CYHSCROLL) : 0) < extent_.cy;
+void FormWindowPeer::ShowScrollBars() {
+    const POINT position = ScrollOffset();
+    for (int bar : {SB_HORZ, SB_VERT}) {
+        const ScrollAxis& axis = bar == SB_HORZ ? axes_.horizontal : axes_.vertical;
+        SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+        info.nMax = axis.visible ? axis.extent - 1 : 0;
+        info.nPage = axis.visible ? static_cast<UINT>(axis.page) : 0;
+        info.nPos = axis.Clamp(bar == SB_HORZ ? position.x : position.y);
+        SetScrollInfo(Handle(), bar, &info, TRUE);
+        ShowScrollBar(Handle(), bar, axis.visible);
     }
-    page_.cx = width - (vertical ? GetSystemMetrics(SM_CXVSCROLL) : 0);
-    page_.cy = height - (horizontal ? GetSystemMetrics(SM_CYHSCROLL) : 0);
-    if (!form_.AutoScroll()) horizontal = vertical = false;
+}
 
-    scroll_.x = horizontal ? std::clamp<LONG>(scroll_.x, 0, extent_.cx - page_.cx) : 0;
-    scroll_.y = vertical ? std::clamp<LONG>(scroll_.y, 0, extent_.cy - page_.cy) : 0;
+void FormWindowPeer::ApplyScroll(POINT position) {
+    // Placing the aligned bars reports their new bounds back here: not a new layout.
+    const bool wasInLayout = inLayout_;
+    inLayout_ = true;
+    form_.HorzScrollBar()->SetPosition(position.x);
+    form_.VertScrollBar()->SetPosition(position.y);
+    SetScrollPos(Handle(), SB_HORZ, position.x, TRUE);
+    SetScrollPos(Handle(), SB_VERT, position.y, TRUE);
+    PlaceContent();
+    // Everything moved or may have: the whole client area, children included, is
+    // drawn anew rather than trusting what the moves left on the screen.
+    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    inLayout_ = wasInLayout;
+}
 
-    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
-    info.nMax = horizontal ? extent_.cx - 1 : 0;
-    info.nPage = horizontal ? static_cast<UINT>(page_.cx) : 0;
-    info.nPos = scroll_.x;
-    SetScrollInfo(Handle(), SB_HORZ, &info, TRUE);
-    ShowScrollBar(Handle(), SB_HORZ, horizontal);
-    info.nMax = vertical ? extent_.cy - 1 : 0;
-    info.nPage = vertical ? static_cast<UINT>(page_.cy) : 0;
-    info.nPos = scroll_.y;
-    SetScrollInfo(Handle(), SB_VERT, &info, TRUE);
-    ShowScrollBar(Handle(), SB_VERT, vertical);
-
-    // The layout area: never smaller than the extent; it moves with the scroll position.
-    const int areaWidth = std::max<int>(page_.cx, extent_.cx);
-    const int areaHeight = std::max<int>(page_.cy, extent_.cy);
+void FormWindowPeer::PlaceContent() {
+    // The aligned bars lie across the layout area, which is never smaller than the
+    // extent; in the data they keep unscrolled places like every other control.
+    const int areaWidth = std::max(axes_.horizontal.page, axes_.horizontal.extent);
+    const int areaHeight = std::max(axes_.vertical.page, axes_.vertical.extent);
     int top = 0, bottom = areaHeight;
     for (int i = 0; i < form_.ControlCount(); ++i) {
         TControl* c = form_.Controls(i);
@@ -165,48 +183,66 @@ void FormWindowPeer::Relayout() {
         bottom -= c->Height();
         c->SetBounds(0, bottom, areaWidth, c->Height());
     }
-    inLayout_ = false;
+    // Every window goes to its stored place less the scroll position, whether its
+    // data changed or not.
+    for (int i = 0; i < form_.ControlCount(); ++i) {
+        if (WindowPeer* child = Of(*form_.Controls(i))) child->ApplyBounds();
+    }
 }
 
 void FormWindowPeer::ScrollTo(int x, int y) {
-    x = std::clamp(x, 0, std::max<int>(0, extent_.cx - page_.cx));
-    y = std::clamp(y, 0, std::max<int>(0, extent_.cy - page_.cy));
-    if (x == scroll_.x && y == scroll_.y) return;
-    scroll_ = POINT{x, y};
-    SetScrollPos(Handle(), SB_HORZ, x, TRUE);
-    SetScrollPos(Handle(), SB_VERT, y, TRUE);
-    for (int i = 0; i < form_.ControlCount(); ++i) {
-        TControl* c = form_.Controls(i);
-        if (WindowPeer* child = Of(*c)) {
-            child->ApplyBounds();
-            child->PropertyChanged("Bounds");
-        }
-    }
-    InvalidateRect(Handle(), nullptr, TRUE);
+    const POINT target{axes_.horizontal.Clamp(x), axes_.vertical.Clamp(y)};
+    const POINT current = ScrollOffset();
+    if (target.x == current.x && target.y == current.y) return;
+    ApplyScroll(target);
 }
 
-void FormWindowPeer::OnScrollBar(int bar, WORD code) {
-    const bool horizontal = bar == SB_HORZ;
-    const int increment = horizontal ? form_.HorzScrollBar()->Increment() : form_.VertScrollBar()->Increment();
-    const int page = horizontal ? page_.cx : page_.cy;
-    int position = horizontal ? scroll_.x : scroll_.y;
-    SCROLLINFO info{sizeof info, SIF_TRACKPOS, 0, 0, 0, 0, 0};
+void FormWindowPeer::OnScrollBar(int bar, WORD code, WORD thumb) {
+    ScrollRequest request;
     switch (code) {
-        case SB_LINEUP: position -= increment; break;
-        case SB_LINEDOWN: position += increment; break;
-        case SB_PAGEUP: position -= page; break;
-        case SB_PAGEDOWN: position += page; break;
-        case SB_TOP: position = 0; break;
-        case SB_BOTTOM: position = horizontal ? extent_.cx : extent_.cy; break;
-        case SB_THUMBPOSITION:
-            GetScrollInfo(Handle(), bar, &info);
-            position = info.nTrackPos;
-            break;
-        default:
-            return;  // the content moves when the thumb is released, not while dragged
+        case SB_LINEUP: request = ScrollRequest::LineBack; break;
+        case SB_LINEDOWN: request = ScrollRequest::LineForward; break;
+        case SB_PAGEUP: request = ScrollRequest::PageBack; break;
+        case SB_PAGEDOWN: request = ScrollRequest::PageForward; break;
+        case SB_TOP: request = ScrollRequest::ToStart; break;
+        case SB_BOTTOM: request = ScrollRequest::ToEnd; break;
+        case SB_THUMBPOSITION: request = ScrollRequest::ThumbReleased; break;
+        default: return;  // the content moves when the thumb is released, not while dragged
     }
-    if (horizontal) ScrollTo(position, scroll_.y);
-    else ScrollTo(scroll_.x, position);
+    const POINT current = ScrollOffset();
+    if (bar == SB_HORZ) {
+        ScrollTo(ScrollTarget(axes_.horizontal, current.x, request, form_.HorzScrollBar()->Increment(), thumb),
+                 current.y);
+    } else {
+        ScrollTo(current.x,
+                 ScrollTarget(axes_.vertical, current.y, request, form_.VertScrollBar()->Increment(), thumb));
+    }
+}
+
+// A wheel notch scrolls the system's number of lines, a line being the bar's
+// increment. Turned away from the user, the vertical wheel goes up and the
+// horizontal one right.
+void FormWindowPeer::OnMouseWheel(int bar, short delta) {
+    const ScrollAxis& axis = bar == SB_HORZ ? axes_.horizontal : axes_.vertical;
+    int& remainder = bar == SB_HORZ ? horizontalWheel_ : verticalWheel_;
+    if (!axis.visible) {
+        remainder = 0;
+        return;
+    }
+    UINT lines = 3;
+    SystemParametersInfoW(bar == SB_HORZ ? SPI_GETWHEELSCROLLCHARS : SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+    remainder += delta;
+    const int notches = remainder / WHEEL_DELTA;
+    remainder -= notches * WHEEL_DELTA;
+    if (notches == 0) return;
+    const POINT current = ScrollOffset();
+    if (bar == SB_HORZ) {
+        const int step = form_.HorzScrollBar()->Increment() * static_cast<int>(lines);
+        ScrollTo(axis.Clamp(current.x + notches * step), current.y);
+    } else {
+        const int step = form_.VertScrollBar()->Increment() * static_cast<int>(lines);
+        ScrollTo(current.x, axis.Clamp(current.y - notches * step));
+    }
 }
 
 void FormWindowPeer::ChildFocused(WindowPeer* child) {
@@ -243,10 +279,14 @@ LRESULT FormWindowPeer::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_HSCROLL:
         case WM_VSCROLL:
             if (lParam == 0) {
-                OnScrollBar(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
+                OnScrollBar(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam), HIWORD(wParam));
                 return 0;
             }
             break;
+        case WM_MOUSEWHEEL:
+        case WM_MOUSEHWHEEL:
+            OnMouseWheel(message == WM_MOUSEHWHEEL ? SB_HORZ : SB_VERT, static_cast<short>(HIWORD(wParam)));
+            return 0;
         case WM_ERASEBKGND:
             FillClient(Handle(), reinterpret_cast<HDC>(wParam), form_.Color());
             return 1;

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "classlib/scrolling.h"
 #include "classlib/win/wincontrol.h"
 
 class TCustomForm;
@@ -19,14 +20,18 @@ public:
     TCustomForm& Form() const { return form_; }
 
     RECT WindowBounds() const override;
-    POINT ScrollOffset() const override { return scroll_; }
+    // The scroll position: the form's scroll bars' Position, the one place it is kept.
+    POINT ScrollOffset() const override;
     void ChildFocused(WindowPeer* child) override;
+    void ContentChanged() override { Relayout(); }
     // The control that has (or last had) the focus inside this form.
     WindowPeer* ActivePeer() const;
-    // Lays out the aligned bars and the scroll bars for the current client area.
+    // After a change of the client size or the content: decides the scroll bars,
+    // clamps the position to the new range and places the content where it belongs.
     void Relayout();
     // The content extent that decides the scroll ranges.
     SIZE ContentExtent() const;
+    const ScrollAxes& Axes() const { return axes_; }
 
 protected:
     void FillCreateParams(CreateParams& params) override;
@@ -35,13 +40,18 @@ protected:
 
 private:
     void ScrollTo(int x, int y);
-    void OnScrollBar(int bar, WORD code);
+    void OnScrollBar(int bar, WORD code, WORD thumb);
+    void OnMouseWheel(int bar, short delta);
+    // Stores the position, shows it on the bars and moves the content to it.
+    void ApplyScroll(POINT position);
+    void ShowScrollBars();
+    void PlaceContent();
     void FocusFirstOrLast();
 
     TCustomForm& form_;
-    POINT scroll_{0, 0};
-    SIZE extent_{0, 0};
-    SIZE page_{0, 0};
+    ScrollAxes axes_;  // derived from the client size and the extent, never the position
+    int horizontalWheel_ = 0;  // wheel turns short of a notch
+    int verticalWheel_ = 0;
     TWinControl* lastFocused_ = nullptr;
     bool inLayout_ = false;
 };

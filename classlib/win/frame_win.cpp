@@ -136,10 +136,16 @@ protected:
 public:
     void PropertyChanged(const char* name) override {
         WindowPeer::PropertyChanged(name);
+        UpdateGrip();
+    }
+    // The form moves the bar when it scrolls, without a change in the bar's data.
+    void BoundsApplied() override { UpdateGrip(); }
+
+private:
+    void UpdateGrip() {
         if (Handle() && grip_ != WantsGrip()) RecreateWindow();
     }
 
-private:
     void ApplyParts() {
         HWND bar = Handle();
         SendMessageW(bar, SB_SIMPLE, bar_.SimplePanel(), 0);

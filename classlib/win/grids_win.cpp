@@ -9,6 +9,7 @@
 
 #include "classlib/gridselection.h"
 #include "classlib/grids.h"
+#include "classlib/scrolling.h"
 #include "classlib/win/fonts.h"
 #include "classlib/win/peers.h"
 #include "classlib/win/wincontrol.h"
@@ -178,11 +179,11 @@ private:
         const TScrollStyle bars = grid_.ScrollBars();
         const bool mayHorizontal = bars == TScrollStyle::ssHorizontal || bars == TScrollStyle::ssBoth;
         const bool mayVertical = bars == TScrollStyle::ssVertical || bars == TScrollStyle::ssBoth;
-        bool horizontal = false, vertical = false;
-        for (int pass = 0; pass < 2; ++pass) {
-            horizontal = mayHorizontal && fixedWidth + totalWidth > width - (vertical ? GetSystemMetrics(SM_CXVSCROLL) : 0);
-            vertical = mayVertical && fixedHeight + totalHeight > height - (horizontal ? GetSystemMetrics(SM_CYHSCROLL) : 0);
-        }
+        const ScrollBarChoice choice =
+            ChooseScrollBars(AreaSize{width, height}, AreaSize{fixedWidth + totalWidth, fixedHeight + totalHeight},
+                             AreaSize{GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL)},
+                             mayHorizontal, mayVertical);
+        const bool horizontal = choice.horizontal, vertical = choice.vertical;
         width -= vertical ? GetSystemMetrics(SM_CXVSCROLL) : 0;
         height -= horizontal ? GetSystemMetrics(SM_CYHSCROLL) : 0;
         const int scrollCols = grid_.ColCount() - grid_.FixedCols(), scrollRows = grid_.RowCount() - grid_.FixedRows();

@@ -65,8 +65,13 @@ void GraphicPeer::Invalidate() const {
     InvalidateRect(parent->Handle(), &rect, TRUE);
 }
 
-void GraphicPeer::PropertyChanged(const char*) {
+void GraphicPeer::PropertyChanged(const char* name) {
     Invalidate();
+    if (IsBoundsProperty(name) || !std::strcmp(name, "Visible")) {
+        if (WindowPeer* parent = control_.Parent() ? WindowPeer::Of(*control_.Parent()) : nullptr) {
+            parent->ContentChanged();
+        }
+    }
 }
 
 // ---- windowed controls ----
@@ -111,6 +116,7 @@ void WindowPeer::ApplyBounds() {
     RECT r = WindowBounds();
     SetWindowPos(handle_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
+    BoundsApplied();
 }
 
 void WindowPeer::CreateWindowTree(HWND parentWindow) {
@@ -160,10 +166,12 @@ void WindowPeer::PropertyChanged(const char* name) {
     if (applyingUserChange_ || !handle_) return;
     if (IsBoundsProperty(name)) {
         ApplyBounds();
+        if (WindowPeer* parent = control_.Parent() ? Of(*control_.Parent()) : nullptr) parent->ContentChanged();
     } else if (!std::strcmp(name, "Caption")) {
         SetWindowTextW(handle_, AnsiToWin(control_.Caption()).c_str());
     } else if (!std::strcmp(name, "Visible")) {
         ShowWindow(handle_, control_.Visible() ? SW_SHOWNA : SW_HIDE);
+        if (WindowPeer* parent = control_.Parent() ? Of(*control_.Parent()) : nullptr) parent->ContentChanged();
     } else if (!std::strcmp(name, "Enabled")) {
         EnableWindow(handle_, control_.Enabled());
     } else if (!std::strcmp(name, "Font")) {

@@ -52,7 +52,12 @@ public:
     // The window's place in its parent's client area: the stored bounds, less the
     // form's scroll position for the form's own children.
     virtual RECT WindowBounds() const;
+    // Moves the window to WindowBounds (a no-op when it is there already).
     void ApplyBounds();
+    // Told after ApplyBounds has placed the window.
+    virtual void BoundsApplied() {}
+    // Told by a child whose place, size or visibility changed.
+    virtual void ContentChanged() {}
 
     // Notifications that the parent window reflects to the child that sent them.
     virtual bool OnCommand(WORD /*code*/) { return false; }

@@ -1,0 +1,81 @@
+#include "tests/win/frame/window_image.h"
+
+#include <algorithm>
+
+WindowImage CaptureWindow(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    WindowImage image;
+    image.width = rect.right - rect.left;
+    image.height = rect.bottom - rect.top;
+    image.pixels.assign(static_cast<size_t>(image.width) * image.height, 0);
+
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), image.width, -image.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC source = GetDCEx(window, nullptr, DCX_WINDOW | DCX_CACHE);  // children are not clipped out
+    HDC memory = CreateCompatibleDC(source);
+    HBITMAP canvas = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, canvas);
+    HideCaret(nullptr);
+    BitBlt(memory, 0, 0, image.width, image.height, source, 0, 0, SRCCOPY);
+    ShowCaret(nullptr);
+    GdiFlush();
+    const auto* pixels = static_cast<const uint32_t*>(bits);
+    std::transform(pixels, pixels + image.pixels.size(), image.pixels.begin(),
+                   [](uint32_t pixel) { return pixel & 0x00FFFFFF; });
+    SelectObject(memory, previous);
+    DeleteObject(canvas);
+    DeleteDC(memory);
+    ReleaseDC(window, source);
+    return image;
+}
+
+PixelDifference Compare(const WindowImage& before, const WindowImage& after) {
+    PixelDifference difference;
+    if (before.width != after.width || before.height != after.height) {
+        difference.pixels = std::max(before.width * before.height, after.width * after.height);
+        difference.bounds = RECT{0, 0, std::max(before.width, after.width), std::max(before.height, after.height)};
+        return difference;
+    }
+    difference.bounds = RECT{before.width, before.height, 0, 0};
+    for (int y = 0; y < before.height; ++y) {
+        for (int x = 0; x < before.width; ++x) {
+            const size_t at = static_cast<size_t>(y) * before.width + x;
+            if (before.pixels[at] == after.pixels[at]) continue;
+            ++difference.pixels;
+            difference.bounds.left = std::min<LONG>(difference.bounds.left, x);
+            difference.bounds.top = std::min<LONG>(difference.bounds.top, y);
+            difference.bounds.right = std::max<LONG>(difference.bounds.right, x + 1);
+            difference.bounds.bottom = std::max<LONG>(difference.bounds.bottom, y + 1);
+        }
+    }
+    if (difference.pixels == 0) difference.bounds = RECT{};
+    return difference;
+}
+
+PixelDifference CompareWithFullRepaint(HWND window) {
+    const WindowImage onScreen = CaptureWindow(window);
+    RedrawWindow(window, nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+    return Compare(onScreen, CaptureWindow(window));
+}
+
+bool SaveBitmap(const WindowImage& image, const std::wstring& path) {
+    BITMAPINFOHEADER header{sizeof header, image.width, -image.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    const DWORD bytes = static_cast<DWORD>(image.pixels.size() * sizeof(uint32_t));
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;  // "BM"
+    file.bfOffBits = sizeof file + sizeof header;
+    file.bfSize = file.bfOffBits + bytes;
+    HANDLE out = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok = WriteFile(out, &file, sizeof file, &written, nullptr) &&
+                    WriteFile(out, &header, sizeof header, &written, nullptr) &&
+                    WriteFile(out, image.pixels.data(), bytes, &written, nullptr);
+    CloseHandle(out);
+    return ok;
+}

@@ -4,7 +4,9 @@
 
 #include "classlib/forms.h"
 #include "classlib/win/errorbox.h"
+#include "classlib/win/focus.h"
 #include "classlib/win/formwindow.h"
+#include "classlib/win/wincontrol.h"
 #include "classlib/win/winplatform.h"
 
 namespace {
@@ -66,10 +68,21 @@ TApplication::TApplication(TComponent* owner) : TComponent(owner) {
     wchar_t buffer[256] = {};
     GetWindowTextW(handle_, buffer, 256);
     title_ = handle_ ? std::wstring(buffer) : title;
+
+    // The windows layer reports to the application through what it installs here.
+    SetExceptionSink([this](std::exception_ptr error) { DeferException(std::move(error)); });
+    SetFormWindowHost(FormWindowHost{icon_, [this](TCustomForm& form) {
+                                          if (&form != mainForm_) return false;
+                                          Terminate();
+                                          return true;
+                                      }});
+    keyPreprocessor_ = PreprocessKey;
 }
 
 TApplication::~TApplication() {
     DestroyComponents();
+    SetFormWindowHost(FormWindowHost{});
+    SetExceptionSink(nullptr);
     if (handle_) DestroyWindow(handle_);
 }
 

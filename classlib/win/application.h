@@ -39,10 +39,6 @@ public:
     bool ProcessMessage();
     void ProcessMessages();
 
-    // A key message hook of the windows layer: returns true when the key was handled
-    // (shortcut keys, dialog keys) and must be neither translated nor dispatched.
-    using KeyPreprocessor = std::function<bool(MSG&)>;
-    void SetKeyPreprocessor(KeyPreprocessor hook) { keyPreprocessor_ = std::move(hook); }
 
     const std::wstring& Title() const { return title_; }
     HWND Handle() const { return handle_; }
@@ -60,7 +56,9 @@ private:
     TCustomForm* mainForm_ = nullptr;
     bool terminated_ = false;
     std::exception_ptr deferred_;
-    KeyPreprocessor keyPreprocessor_;
+    // Returns true when a key was handled (shortcut keys, dialog keys) and must be
+    // neither translated nor dispatched.
+    std::function<bool(MSG&)> keyPreprocessor_;
 };
 
 extern TApplication* Application;

@@ -1,7 +1,6 @@
 #include "classlib/win/focus.h"
 
 #include "classlib/forms.h"
-#include "classlib/win/formwindow.h"
 #include "classlib/win/frame_win.h"
 #include "classlib/win/menus_win.h"
 #include "classlib/win/wincontrol.h"
@@ -82,9 +81,10 @@ bool PreprocessKey(MSG& message) {
     if (message.message != WM_KEYDOWN && message.message != WM_SYSKEYDOWN) return false;
     WindowPeer* peer = PeerForMessage(message.hwnd);
     if (!peer) return false;
-    auto* form = dynamic_cast<FormWindowPeer*>(peer->FormPeer());
+    WindowPeer* formPeer = peer->FormPeer();
+    auto* form = formPeer ? dynamic_cast<TCustomForm*>(&formPeer->Control()) : nullptr;
     if (!form) return false;
-    if (HandleMenuShortCut(form->Form(), message)) return true;
+    if (HandleMenuShortCut(*form, message)) return true;
     if (message.message != WM_KEYDOWN) return false;
 
     const bool shift = GetKeyState(VK_SHIFT) < 0, ctrl = GetKeyState(VK_CONTROL) < 0;
@@ -92,13 +92,13 @@ bool PreprocessKey(MSG& message) {
     switch (message.wParam) {
         case VK_TAB:
             if (ctrl) return CyclePageControl(focused, !shift);
-            Focus(NextTabStop(form->Form(), &focused, !shift));
+            Focus(NextTabStop(*form, &focused, !shift));
             return true;
         case VK_LEFT:
         case VK_UP:
         case VK_RIGHT:
         case VK_DOWN:
-            if (peer == form || peer->WantsArrows()) return false;
+            if (peer == formPeer || peer->WantsArrows()) return false;
             Focus(NextSibling(focused, message.wParam == VK_RIGHT || message.wParam == VK_DOWN));
             return true;
         case VK_RETURN:

@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "classlib/forms.h"
-#include "classlib/win/application.h"
 #include "classlib/win/focus.h"
 #include "classlib/win/fonts.h"
 #include "classlib/win/menus_win.h"
+#include "classlib/win/peers.h"
 #include "classlib/win/winplatform.h"
 #include "classlib/win/wintext.h"
 
@@ -21,7 +21,16 @@ bool AnchoredLeftOnly(const TControl& control) {
     return horizontal == SetOf(TAnchorKind::akLeft);
 }
 
+FormWindowHost& Host() {
+    static FormWindowHost host;
+    return host;
+}
+
 }  // namespace
+
+void SetFormWindowHost(FormWindowHost host) {
+    Host() = std::move(host);
+}
 
 void CreateFormWindow(TCustomForm& form) {
     RegisterAllPeers();
@@ -31,7 +40,6 @@ void CreateFormWindow(TCustomForm& form) {
         peer->CreateWindowTree(nullptr);
         peer->Relayout();
     }
-    Application->SetKeyPreprocessor(PreprocessKey);
 }
 
 void ShowMainForm(TCustomForm& form) {
@@ -89,7 +97,7 @@ void FormWindowPeer::FillCreateParams(CreateParams& params) {
 }
 
 void FormWindowPeer::AfterCreate() {
-    HICON icon = Application ? Application->Icon() : LoadIconW(nullptr, IDI_APPLICATION);
+    HICON icon = Host().icon ? Host().icon : LoadIconW(nullptr, IDI_APPLICATION);
     SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
 }
@@ -266,11 +274,7 @@ void FormWindowPeer::FocusFirstOrLast() {
 LRESULT FormWindowPeer::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_CLOSE:
-            if (Application && Application->MainForm() == &form_) {
-                Application->Terminate();
-            } else {
-                ShowWindow(Handle(), SW_HIDE);
-            }
+            if (!Host().closed || !Host().closed(form_)) ShowWindow(Handle(), SW_HIDE);
             return 0;
         case WM_SIZE:
             DefaultProc(message, wParam, lParam);

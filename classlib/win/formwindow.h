@@ -4,10 +4,22 @@
 
 #include <windows.h>
 
+#include <functional>
+
 #include "classlib/scrolling.h"
 #include "classlib/win/wincontrol.h"
 
 class TCustomForm;
+
+// What a form's window needs from the application that runs it.
+struct FormWindowHost {
+    HICON icon = nullptr;  // shown in every form's caption; the system's default when null
+    // The user closed the form's window: true when that ends the application (the
+    // main form), false when the window is only to be hidden.
+    std::function<bool(TCustomForm&)> closed;
+};
+// Set once by the application, before it creates a form.
+void SetFormWindowHost(FormWindowHost host);
 
 // Creates the form's window and the windows of all its controls (hidden until shown).
 void CreateFormWindow(TCustomForm& form);

@@ -3,14 +3,17 @@
 #include <cstring>
 #include <map>
 
-#include "classlib/forms.h"
-#include "classlib/win/application.h"
 #include "classlib/win/fonts.h"
 #include "classlib/win/wintext.h"
 
 namespace {
 
 const wchar_t kPeerProperty[] = L"TamarinPeer";
+
+ExceptionSink& Sink() {
+    static ExceptionSink sink;
+    return sink;
+}
 
 std::map<std::string, PeerFactory>& Factories() {
     static std::map<std::string, PeerFactory> factories;
@@ -24,11 +27,15 @@ bool IsBoundsProperty(const char* name) {
 
 }  // namespace
 
+void SetExceptionSink(ExceptionSink sink) {
+    Sink() = std::move(sink);
+}
+
 LRESULT GuardedCall(const std::function<LRESULT()>& body) {
     try {
         return body();
     } catch (...) {
-        if (Application) Application->DeferException(std::current_exception());
+        if (Sink()) Sink()(std::current_exception());
         return 0;
     }
 }

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -117,8 +118,9 @@ using PeerFactory = std::function<std::unique_ptr<ControlPeer>(TControl&)>;
 // Peers by class name; a control gets the factory of its nearest registered class.
 void RegisterPeerFactory(const char* className, PeerFactory factory);
 std::unique_ptr<ControlPeer> MakePeer(TControl& control);
-// Each control family registers its peers here, once.
-void RegisterAllPeers();
 
-// Runs a window procedure body; an exception is parked for the message loop.
+// Runs a window procedure body; an exception goes to the sink, which parks it for
+// the message loop (nothing may cross the window system's frames).
 LRESULT GuardedCall(const std::function<LRESULT()>& body);
+using ExceptionSink = std::function<void(std::exception_ptr)>;
+void SetExceptionSink(ExceptionSink sink);

@@ -3,11 +3,11 @@
 #include <cwctype>
 
 #include "classlib/forms.h"
+#include "classlib/win/controls_win.h"
 #include "classlib/win/errorbox.h"
 #include "classlib/win/focus.h"
-#include "classlib/win/formwindow.h"
-#include "classlib/win/wincontrol.h"
-#include "classlib/win/winplatform.h"
+#include "classlib/win/forms_win.h"
+#include "classlib/win/platform_win.h"
 
 namespace {
 

@@ -5,14 +5,13 @@
 #include <cstring>
 
 #include "classlib/buttons.h"
-#include "classlib/win/fonts.h"
-#include "classlib/win/wincontrol.h"
+#include "classlib/win/controls_win.h"
+#include "classlib/win/graphics_win.h"
+#include "classlib/win/peer_helpers.h"
+#include "classlib/win/peers.h"
 #include "classlib/win/wintext.h"
 
 // stdctrls_win.cpp
-void ApplyImeOnFocusChange(HWND window, UINT message);
-void RunOnClick(TControl& control);
-void ApplyTabStop(HWND window, bool tabStop);
 
 namespace {
 
@@ -80,9 +79,8 @@ protected:
         params.style |= BS_OWNERDRAW;
     }
 
-    void Update(const char* name) override {
-        if (!std::strcmp(name, "TabStop")) ApplyTabStop(Handle(), button_.TabStop());
-        InvalidateRect(Handle(), nullptr, TRUE);
+    void Update(const char* /*name*/) override {
+        InvalidateRect(Handle(), nullptr, TRUE);  // glyph, layout, margins: the button draws itself anew
     }
 
     bool OnCommand(WORD code) override {
@@ -166,7 +164,6 @@ private:
 }  // namespace
 
 void RegisterButtonsPeers() {
-    RegisterPeerFactory("TBitBtn", [](TControl& c) { return std::make_unique<BitBtnPeer>(static_cast<TBitBtn&>(c)); });
-    RegisterPeerFactory("TSpeedButton",
-                        [](TControl& c) { return std::make_unique<SpeedButtonPeer>(static_cast<TSpeedButton&>(c)); });
+    RegisterPeer<BitBtnPeer, TBitBtn>("TBitBtn");
+    RegisterPeer<SpeedButtonPeer, TSpeedButton>("TSpeedButton");
 }

@@ -1,7 +1,5 @@
-// Peers of the rich edit, the slider, the progress bar and the up-down control;
-// the date and list peers live in comctrls_dates_win.cpp and comctrls_lists_win.cpp.
-#include "classlib/win/comctrls_win.h"
-
+// Peers of the common controls: tool bar, status bar, page control and its pages,
+// rich edit, slider, progress bar and up-down control.
 #include <windows.h>
 #include <commctrl.h>
 #include <richedit.h>
@@ -12,26 +10,272 @@
 #include <vector>
 
 #include "classlib/comctrls.h"
-#include "classlib/win/fonts.h"
+#include "classlib/forms.h"
+#include "classlib/win/controls_win.h"
+#include "classlib/win/graphics_win.h"
+#include "classlib/win/peer_helpers.h"
 #include "classlib/win/peers.h"
-#include "classlib/win/wincontrol.h"
 #include "classlib/win/wintext.h"
 
-void InitCommonControlClasses(DWORD classes) {
-    static DWORD registered = 0;
-    if ((registered & classes) == classes) return;
-    INITCOMMONCONTROLSEX request{sizeof request, classes};
-    if (InitCommonControlsEx(&request)) registered |= classes;
-}
-
-bool IsOneOf(const char* name, std::initializer_list<const char*> names) {
-    for (const char* candidate : names) {
-        if (!std::strcmp(name, candidate)) return true;
-    }
-    return false;
-}
-
 namespace {
+
+// ---- tool bar, status bar, page control and its pages
+
+class ToolBarPeer : public WindowPeer {
+public:
+    explicit ToolBarPeer(TToolBar& bar) : WindowPeer(bar), bar_(bar) {}
+
+protected:
+    void FillCreateParams(CreateParams& params) override {
+        InitCommonControlClasses(ICC_BAR_CLASSES | ICC_TAB_CLASSES);
+        WindowPeer::FillCreateParams(params);
+        params.className = TOOLBARCLASSNAMEW;
+        params.style |= WS_CLIPCHILDREN | CCS_NOPARENTALIGN | CCS_NORESIZE;
+        params.style &= ~static_cast<DWORD>(WS_TABSTOP);
+        if (bar_.Flat()) params.style |= TBSTYLE_FLAT;
+        if (bar_.Wrapable()) params.style |= TBSTYLE_WRAPABLE;
+        if (bar_.List()) params.style |= TBSTYLE_LIST;
+        if (bar_.Transparent()) params.style |= TBSTYLE_TRANSPARENT;
+        // The etched edge along the top is the bar's divider line.
+        if (!(bar_.EdgeBorders() & SetOf(TEdgeBorder::ebTop))) params.style |= CCS_NODIVIDER;
+    }
+
+    void AfterCreate() override {
+        HWND bar = Handle();
+        SendMessageW(bar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
+        SendMessageW(bar, TB_SETBITMAPSIZE, 0, MAKELPARAM(0, 0));
+        SendMessageW(bar, TB_SETINDENT, bar_.Indent(), 0);
+        if (bar_.ShowCaptions()) SendMessageW(bar, TB_SETMAXTEXTROWS, 1, 0);
+        texts_.clear();
+        texts_.reserve(bar_.ButtonCount());
+        for (int i = 0; i < bar_.ButtonCount(); ++i) {
+            TToolButton* button = bar_.Buttons(i);
+            texts_.push_back(AnsiToWin(button->Caption()));
+            TBBUTTON item{};
+            item.idCommand = i + 1;
+            item.fsState = static_cast<BYTE>((button->Enabled() ? TBSTATE_ENABLED : 0) |
+                                             (button->Visible() ? 0 : TBSTATE_HIDDEN));
+            if (button->IsSeparator()) {
+                item.fsStyle = BTNS_SEP;
+                item.iBitmap = button->Width();
+            } else {
+                item.fsStyle = BTNS_BUTTON;
+                item.iBitmap = I_IMAGENONE;
+                if (bar_.ShowCaptions()) item.iString = reinterpret_cast<INT_PTR>(texts_.back().c_str());
+            }
+            SendMessageW(bar, TB_ADDBUTTONSW, 1, reinterpret_cast<LPARAM>(&item));
+        }
+        // The platform sizes text buttons to their text: the bar's sizes are set after.
+        SendMessageW(bar, TB_SETBUTTONWIDTH, 0, MAKELPARAM(bar_.ButtonWidth(), bar_.ButtonWidth()));
+        SendMessageW(bar, TB_SETBUTTONSIZE, 0, MAKELPARAM(bar_.ButtonWidth(), bar_.ButtonHeight()));
+        ApplyBounds();
+    }
+
+    void Update(const char* name) override {
+        if (Is(name, "ButtonWidth", "ButtonHeight")) {
+            SendMessageW(Handle(), TB_SETBUTTONSIZE, 0, MAKELPARAM(bar_.ButtonWidth(), bar_.ButtonHeight()));
+        }
+    }
+
+    bool OnCommand(WORD) override { return true; }  // the buttons run nothing
+
+private:
+    TToolBar& bar_;
+    std::vector<std::wstring> texts_;
+};
+
+class StatusBarPeer : public WindowPeer {
+public:
+    explicit StatusBarPeer(TStatusBar& bar) : WindowPeer(bar), bar_(bar) {}
+
+    // The grip shows while the bar's bottom-right corner is the client area's.
+    bool WantsGrip() const {
+        WindowPeer* form = FormPeer();
+        auto* customForm = form ? dynamic_cast<TCustomForm*>(&form->Control()) : nullptr;
+        if (!bar_.SizeGrip() || !customForm || !form->Handle()) return false;
+        const TFormBorderStyle style = customForm->BorderStyle();
+        if (style != TFormBorderStyle::bsSizeable && style != TFormBorderStyle::bsSizeToolWin) return false;
+        if (bar_.Parent() != customForm) return false;
+        RECT client{};
+        GetClientRect(form->Handle(), &client);
+        RECT bounds = WindowBounds();
+        return bounds.right == client.right && bounds.bottom == client.bottom;
+    }
+
+protected:
+    void FillCreateParams(CreateParams& params) override {
+        InitCommonControlClasses(ICC_BAR_CLASSES | ICC_TAB_CLASSES);
+        WindowPeer::FillCreateParams(params);
+        params.className = STATUSCLASSNAMEW;
+        params.style |= CCS_NOPARENTALIGN | CCS_NORESIZE;
+        params.style &= ~static_cast<DWORD>(WS_TABSTOP);
+        grip_ = WantsGrip();
+        if (grip_) params.style |= SBARS_SIZEGRIP;
+        params.text.clear();
+    }
+
+    void AfterCreate() override {
+        if (bar_.UseSystemFont()) {
+            NONCLIENTMETRICSW metrics{};
+            metrics.cbSize = sizeof metrics;
+            SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+            static HFONT statusFont = CreateFontIndirectW(&metrics.lfStatusFont);
+            SendMessageW(Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(statusFont), FALSE);
+        }
+        ApplyParts();
+        ApplyBounds();
+    }
+
+    void Update(const char* name) override {
+        if (Is(name, "Panels", "SimplePanel", "SimpleText")) {
+            ApplyParts();
+        }
+    }
+
+public:
+    void PropertyChanged(const char* name) override {
+        WindowPeer::PropertyChanged(name);
+        UpdateGrip();
+    }
+    // The form moves the bar when it scrolls, without a change in the bar's data.
+    void BoundsApplied() override { UpdateGrip(); }
+
+private:
+    void UpdateGrip() {
+        if (Handle() && grip_ != WantsGrip()) RecreateWindow();
+    }
+
+    void ApplyParts() {
+        HWND bar = Handle();
+        SendMessageW(bar, SB_SIMPLE, bar_.SimplePanel(), 0);
+        if (bar_.SimplePanel()) {
+            SendMessageW(bar, SB_SETTEXTW, SB_SIMPLEID, reinterpret_cast<LPARAM>(AnsiToWin(bar_.SimpleText()).c_str()));
+            return;
+        }
+        TStatusPanels* panels = bar_.Panels();
+        const int count = panels->Count();
+        if (count == 0) {
+            int edge = -1;
+            SendMessageW(bar, SB_SETPARTS, 1, reinterpret_cast<LPARAM>(&edge));
+            SendMessageW(bar, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(L""));
+            return;
+        }
+        std::vector<int> edges;
+        int right = 0;
+        for (int i = 0; i < count; ++i) {
+            auto* panel = static_cast<TStatusPanel*>(panels->Item(i));
+            right += panel->Width();
+            edges.push_back(i == count - 1 ? -1 : right);
+        }
+        SendMessageW(bar, SB_SETPARTS, count, reinterpret_cast<LPARAM>(edges.data()));
+        for (int i = 0; i < count; ++i) {
+            auto* panel = static_cast<TStatusPanel*>(panels->Item(i));
+            SendMessageW(bar, SB_SETTEXTW, i, reinterpret_cast<LPARAM>(AnsiToWin(panel->Text()).c_str()));
+        }
+    }
+
+    TStatusBar& bar_;
+    bool grip_ = false;
+};
+
+class PageControlPeer : public WindowPeer {
+public:
+    explicit PageControlPeer(TPageControl& pages) : WindowPeer(pages), pages_(pages) {}
+
+    // The display area below the tabs, in the tab control's client coordinates.
+    RECT DisplayRect() const {
+        RECT rect{};
+        GetClientRect(Handle(), &rect);
+        SendMessageW(Handle(), TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&rect));
+        return rect;
+    }
+
+protected:
+    void FillCreateParams(CreateParams& params) override {
+        InitCommonControlClasses(ICC_BAR_CLASSES | ICC_TAB_CLASSES);
+        WindowPeer::FillCreateParams(params);
+        params.className = WC_TABCONTROLW;
+        params.style |= WS_CLIPCHILDREN;
+        if (pages_.MultiLine()) params.style |= TCS_MULTILINE;
+        if (pages_.HotTrack()) params.style |= TCS_HOTTRACK;
+        if (pages_.Style() != TTabStyle::tsTabs) params.style |= TCS_BUTTONS;
+        params.text.clear();
+    }
+
+    void AfterCreate() override { RebuildTabs(); }
+
+    void Update(const char* name) override {
+        if (Is(name, "Pages")) RebuildTabs();
+        if (Is(name, "ActivePage")) {
+            SendMessageW(Handle(), TCM_SETCURSEL, pages_.TabIndex(), 0);
+            for (int i = 0; i < pages_.PageCount(); ++i) {
+                if (WindowPeer* page = Of(*pages_.Pages(i))) page->ApplyBounds();
+            }
+        }
+    }
+
+    bool OnNotify(NMHDR* header, LRESULT& result) override {
+        if (header->code != static_cast<UINT>(TCN_SELCHANGE)) return false;
+        int selected = static_cast<int>(SendMessageW(Handle(), TCM_GETCURSEL, 0, 0));
+        pages_.SetTabIndex(selected);
+        result = 0;
+        return true;
+    }
+
+private:
+    void RebuildTabs() {
+        SendMessageW(Handle(), TCM_DELETEALLITEMS, 0, 0);
+        int tab = 0;
+        for (int i = 0; i < pages_.PageCount(); ++i) {
+            TTabSheet* page = pages_.Pages(i);
+            if (!page->TabVisible()) continue;
+            std::wstring text = AnsiToWin(page->Caption());
+            TCITEMW item{};
+            item.mask = TCIF_TEXT;
+            item.pszText = text.data();
+            SendMessageW(Handle(), TCM_INSERTITEMW, tab++, reinterpret_cast<LPARAM>(&item));
+        }
+        SendMessageW(Handle(), TCM_SETCURSEL, pages_.TabIndex(), 0);
+    }
+
+    TPageControl& pages_;
+};
+
+class TabSheetPeer : public WindowPeer {
+public:
+    explicit TabSheetPeer(TTabSheet& page) : WindowPeer(page), page_(page) {}
+
+    RECT WindowBounds() const override {
+        auto* parent = page_.PageControl() ? dynamic_cast<PageControlPeer*>(Of(*page_.PageControl())) : nullptr;
+        return parent && parent->Handle() ? parent->DisplayRect() : WindowPeer::WindowBounds();
+    }
+
+protected:
+    void FillCreateParams(CreateParams& params) override {
+        WindowPeer::FillCreateParams(params);
+        params.className = OwnWindowClass(L"TTabSheet");
+        params.style |= WS_CLIPCHILDREN;
+        params.style &= ~static_cast<DWORD>(WS_TABSTOP);
+    }
+
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_ERASEBKGND) {
+            FillClient(Handle(), reinterpret_cast<HDC>(wParam), page_.Color());
+            return 1;
+        }
+        if (message == WM_PAINT) {
+            PAINTSTRUCT paint;
+            HDC dc = BeginPaint(Handle(), &paint);
+            PaintGraphicChildren(dc);
+            EndPaint(Handle(), &paint);
+            return 0;
+        }
+        return WindowPeer::WndProc(message, wParam, lParam);
+    }
+
+private:
+    TTabSheet& page_;
+};
 
 // ---- rich edit
 
@@ -41,7 +285,7 @@ public:
 
     void PropertyChanged(const char* name) override {
         WindowPeer::PropertyChanged(name);
-        if (!std::strcmp(name, "Font") && Handle() && !applyingUserChange_) ApplyCharFormat();
+        if (Is(name, "Font") && Handle() && !ApplyingUserChange()) ApplyCharFormat();
     }
 
 protected:
@@ -78,13 +322,13 @@ protected:
     }
 
     void Update(const char* name) override {
-        if (!std::strcmp(name, "Lines")) {
+        if (Is(name, "Lines")) {
             ApplyText();
-        } else if (!std::strcmp(name, "ReadOnly")) {
+        } else if (Is(name, "ReadOnly")) {
             SendMessageW(Handle(), EM_SETREADONLY, edit_.ReadOnly(), 0);
-        } else if (!std::strcmp(name, "MaxLength")) {
+        } else if (Is(name, "MaxLength")) {
             SendMessageW(Handle(), EM_EXLIMITTEXT, 0, edit_.MaxLength());
-        } else if (IsOneOf(name, {"WordWrap", "ScrollBars", "HideSelection", "Alignment", "BorderStyle"})) {
+        } else if (Is(name, "WordWrap", "ScrollBars", "HideSelection", "Alignment", "BorderStyle")) {
             RecreateWindow();
         }
     }
@@ -94,7 +338,7 @@ protected:
         const int length = GetWindowTextLengthW(Handle());
         std::wstring text(static_cast<size_t>(length) + 1, L'\0');
         text.resize(GetWindowTextW(Handle(), text.data(), length + 1));
-        UserChangeScope userChange(applyingUserChange_);
+        UserChange userChange(*this);
         TStrings& lines = *edit_.Lines();
         lines.BeginUpdate();
         lines.Clear();
@@ -177,17 +421,17 @@ protected:
     void AfterCreate() override { ApplyValues(); }
 
     void Update(const char* name) override {
-        if (IsOneOf(name, {"Orientation", "TickMarks", "TickStyle", "SliderVisible"})) {
+        if (Is(name, "Orientation", "TickMarks", "TickStyle", "SliderVisible")) {
             RecreateWindow();
-        } else if (IsOneOf(name, {"Min", "Max", "Position", "Frequency", "LineSize", "PageSize", "SelStart",
-                                  "SelEnd", "ThumbLength"})) {
+        } else if (Is(name, "Min", "Max", "Position", "Frequency", "LineSize", "PageSize", "SelStart", "SelEnd",
+                      "ThumbLength")) {
             ApplyValues();
         }
     }
 
     // The user moved the slider (keys or mouse).
     bool OnScroll(UINT, WORD) override {
-        UserChangeScope userChange(applyingUserChange_);
+        UserChange userChange(*this);
         bar_.SetPosition(static_cast<int>(SendMessageW(Handle(), TBM_GETPOS, 0, 0)));
         return true;
     }
@@ -228,9 +472,9 @@ protected:
     void AfterCreate() override { ApplyValues(); }
 
     void Update(const char* name) override {
-        if (IsOneOf(name, {"Smooth", "Orientation"})) {
+        if (Is(name, "Smooth", "Orientation")) {
             RecreateWindow();
-        } else if (IsOneOf(name, {"Min", "Max", "Position", "Step"})) {
+        } else if (Is(name, "Min", "Max", "Position", "Step")) {
             ApplyValues();
         }
     }
@@ -271,15 +515,15 @@ protected:
     }
 
     void Update(const char* name) override {
-        if (IsOneOf(name, {"Orientation", "Wrap"})) {
+        if (Is(name, "Orientation", "Wrap")) {
             RecreateWindow();
-        } else if (IsOneOf(name, {"Min", "Max", "Position"})) {
+        } else if (Is(name, "Min", "Max", "Position")) {
             ApplyValues();
         }
     }
 
     bool OnScroll(UINT, WORD) override {
-        UserChangeScope userChange(applyingUserChange_);
+        UserChange userChange(*this);
         upDown_.SetPosition(static_cast<int>(SendMessageW(Handle(), UDM_GETPOS32, 0, 0)));
         return true;
     }
@@ -299,11 +543,13 @@ private:
 
 }  // namespace
 
-void RegisterCommonPeers() {
+void RegisterComCtrlsPeers() {
+    RegisterPeer<ToolBarPeer, TToolBar>("TToolBar");
+    RegisterPeer<StatusBarPeer, TStatusBar>("TStatusBar");
+    RegisterPeer<PageControlPeer, TPageControl>("TPageControl");
+    RegisterPeer<TabSheetPeer, TTabSheet>("TTabSheet");
     RegisterPeer<RichEditPeer, TRichEdit>("TRichEdit");
     RegisterPeer<TrackBarPeer, TTrackBar>("TTrackBar");
     RegisterPeer<ProgressBarPeer, TProgressBar>("TProgressBar");
     RegisterPeer<UpDownPeer, TUpDown>("TUpDown");
-    RegisterDatePeers();
-    RegisterListPeers();
 }

@@ -5,11 +5,12 @@
 #include <cstring>
 
 #include "classlib/extctrls.h"
-#include "classlib/win/fonts.h"
-#include "classlib/win/wincontrol.h"
+#include "classlib/win/controls_win.h"
+#include "classlib/win/graphics_win.h"
+#include "classlib/win/peer_helpers.h"
+#include "classlib/win/peers.h"
 #include "classlib/win/wintext.h"
 
-void ApplyTabStop(HWND window, bool tabStop);  // stdctrls_win.cpp
 
 namespace {
 
@@ -58,10 +59,8 @@ protected:
     }
 
     void Update(const char* name) override {
-        if (!std::strcmp(name, "BorderStyle")) {
+        if (Is(name, "BorderStyle")) {
             RecreateWindow();
-        } else if (!std::strcmp(name, "TabStop")) {
-            ApplyTabStop(Handle(), panel_.TabStop());
         } else {
             InvalidateRect(Handle(), nullptr, TRUE);  // bevels, alignment, caption
         }
@@ -122,7 +121,6 @@ public:
 }  // namespace
 
 void RegisterExtCtrlsPeers() {
-    RegisterPeerFactory("TCustomPanel",
-                        [](TControl& c) { return std::make_unique<PanelPeer>(static_cast<TCustomPanel&>(c)); });
-    RegisterPeerFactory("TImage", [](TControl& c) { return std::make_unique<ImagePeer>(static_cast<TImage&>(c)); });
+    RegisterPeer<PanelPeer, TCustomPanel>("TCustomPanel");
+    RegisterPeer<ImagePeer, TImage>("TImage");
 }

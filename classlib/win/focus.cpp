@@ -1,9 +1,9 @@
 #include "classlib/win/focus.h"
 
+#include "classlib/comctrls.h"
 #include "classlib/forms.h"
-#include "classlib/win/frame_win.h"
+#include "classlib/win/controls_win.h"
 #include "classlib/win/menus_win.h"
-#include "classlib/win/wincontrol.h"
 
 namespace {
 
@@ -30,6 +30,27 @@ bool IsPushButton(HWND window) {
 void Focus(TWinControl* control) {
     if (!control) return;
     if (WindowPeer* peer = WindowPeer::Of(*control)) SetFocus(peer->Handle());
+}
+
+// Ctrl+Tab / Ctrl+Shift+Tab: the next or previous visible page of the page control
+// that holds the focused control, wrapping around. False when none holds it.
+bool CyclePageControl(TWinControl& focused, bool forward) {
+    TPageControl* pages = nullptr;
+    for (TWinControl* c = &focused; c && !pages; c = c->Parent()) pages = dynamic_cast<TPageControl*>(c);
+    if (!pages || pages->PageCount() == 0) return false;
+    const int n = pages->PageCount();
+    int current = 0;
+    for (int i = 0; i < n; ++i) {
+        if (pages->Pages(i) == pages->ActivePage()) current = i;
+    }
+    for (int step = 1; step <= n; ++step) {
+        TTabSheet* candidate = pages->Pages(((current + (forward ? step : -step)) % n + n) % n);
+        if (candidate->TabVisible()) {
+            pages->SetActivePage(candidate);
+            return true;
+        }
+    }
+    return true;
 }
 
 }  // namespace

@@ -7,15 +7,15 @@
 #include <cstring>
 #include <memory>
 
-#include "classlib/gridselection.h"
 #include "classlib/grids.h"
+#include "classlib/gridselection.h"
 #include "classlib/scrolling.h"
-#include "classlib/win/fonts.h"
+#include "classlib/win/controls_win.h"
+#include "classlib/win/graphics_win.h"
+#include "classlib/win/peer_helpers.h"
 #include "classlib/win/peers.h"
-#include "classlib/win/wincontrol.h"
 #include "classlib/win/wintext.h"
 
-void ApplyTabStop(HWND window, bool tabStop);  // stdctrls_win.cpp
 
 namespace {
 
@@ -42,13 +42,10 @@ protected:
     void AfterCreate() override { ResetModel(); }
 
     void Update(const char* name) override {
-        if (!std::strcmp(name, "ColCount") || !std::strcmp(name, "RowCount") || !std::strcmp(name, "FixedCols") ||
-            !std::strcmp(name, "FixedRows") || !std::strcmp(name, "Options")) {
+        if (Is(name, "ColCount", "RowCount", "FixedCols", "FixedRows", "Options")) {
             ResetModel();
-        } else if (!std::strcmp(name, "BorderStyle") || !std::strcmp(name, "Ctl3D")) {
+        } else if (Is(name, "BorderStyle", "Ctl3D")) {
             RecreateWindow();
-        } else if (!std::strcmp(name, "TabStop")) {
-            ApplyTabStop(Handle(), grid_.TabStop());
         } else {
             UpdateScrollBars();
         }
@@ -314,7 +311,6 @@ private:
 
 }  // namespace
 
-void RegisterGridPeers() {
-    RegisterPeerFactory("TStringGrid",
-                        [](TControl& c) { return std::make_unique<StringGridPeer>(static_cast<TStringGrid&>(c)); });
+void RegisterGridsPeers() {
+    RegisterPeer<StringGridPeer, TStringGrid>("TStringGrid");
 }

@@ -7,7 +7,7 @@
 #include "classlib/forms.h"
 #include "classlib/menulevels.h"
 #include "classlib/menus.h"
-#include "classlib/win/wincontrol.h"
+#include "classlib/win/controls_win.h"
 #include "classlib/win/wintext.h"
 
 namespace {

@@ -1,13 +1,15 @@
 #include "classlib/win/peers.h"
 
-#include "classlib/win/wincontrol.h"
-
 void RegisterAllPeers() {
     static const bool registered = [] {
-        RegisterFramePeers();
-        RegisterStandardPeers();
-        RegisterGridPeers();
-        RegisterCommonPeers();
+        RegisterStdCtrlsPeers();
+        RegisterButtonsPeers();
+        RegisterExtCtrlsPeers();
+        RegisterGridsPeers();
+        RegisterComCtrlsPeers();
+        RegisterCalendarsPeers();
+        RegisterTreeViewPeers();
+        RegisterListViewPeers();
         return true;
     }();
     (void)registered;

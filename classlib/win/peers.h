@@ -5,7 +5,12 @@
 // creates the first window.
 void RegisterAllPeers();
 
-void RegisterFramePeers();     // tool bar, status bar, page control and tab sheets
-void RegisterStandardPeers();  // panel, label, buttons, edits, lists, scroll bar, image
-void RegisterGridPeers();      // string grid
-void RegisterCommonPeers();    // rich edit, slider, progress, up-down, dates, tree, list view
+// One per control family, each in its family's file.
+void RegisterStdCtrlsPeers();   // label, memo, push button, check box, radio buttons, group box, lists, scroll bar
+void RegisterButtonsPeers();    // bitmap button, speed button
+void RegisterExtCtrlsPeers();   // panel, image
+void RegisterGridsPeers();      // string grid
+void RegisterComCtrlsPeers();   // tool bar, status bar, page control, rich edit, slider, progress, up-down
+void RegisterCalendarsPeers();  // date-time picker, month calendar
+void RegisterTreeViewPeers();   // tree view
+void RegisterListViewPeers();   // list view

@@ -9,63 +9,13 @@
 
 #include "classlib/listsearch.h"
 #include "classlib/stdctrls.h"
-#include "classlib/win/fonts.h"
+#include "classlib/win/controls_win.h"
+#include "classlib/win/graphics_win.h"
+#include "classlib/win/peer_helpers.h"
 #include "classlib/win/peers.h"
-#include "classlib/win/wincontrol.h"
 #include "classlib/win/wintext.h"
 
-void RegisterExtCtrlsPeers();  // extctrls_win.cpp
-void RegisterButtonsPeers();   // buttons_win.cpp
-
-// ---- shared by the peers of this family (also used by buttons_win.cpp)
-
-// The push buttons, check box, radio buttons and scroll bar switch the input method
-// off while they have the focus on a far-east system of the NT family.
-bool ImeDisabledOnFocus() {
-    static const bool disabled = [] {
-        OSVERSIONINFOW version{};
-        version.dwOSVersionInfoSize = sizeof version;
-        GetVersionExW(&version);
-        return GetSystemMetrics(SM_DBCSENABLED) != 0 && version.dwPlatformId == VER_PLATFORM_WIN32_NT;
-    }();
-    return disabled;
-}
-
-// Takes the input context away from the window while it has the focus.
-void ApplyImeOnFocusChange(HWND window, UINT message) {
-    if (!ImeDisabledOnFocus() || (message != WM_SETFOCUS && message != WM_KILLFOCUS)) return;
-    using AssociateContext = void* (WINAPI*)(HWND, void*);
-    static const auto associate = [] {
-        HMODULE imm = LoadLibraryW(L"imm32.dll");
-        return imm ? reinterpret_cast<AssociateContext>(
-                         reinterpret_cast<void*>(GetProcAddress(imm, "ImmAssociateContext")))
-                   : nullptr;
-    }();
-    if (!associate) return;
-    static const wchar_t kSaved[] = L"TamarinSavedInputContext";
-    if (message == WM_SETFOCUS) {
-        SetPropW(window, kSaved, associate(window, nullptr));
-    } else {
-        associate(window, GetPropW(window, kSaved));
-        RemovePropW(window, kSaved);
-    }
-}
-
-void RunOnClick(TControl& control) {
-    if (control.OnClick()) control.OnClick()(&control);
-}
-
-void ApplyTabStop(HWND window, bool tabStop) {
-    LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
-    style = tabStop ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
-    SetWindowLongPtrW(window, GWL_STYLE, style);
-}
-
 namespace {
-
-bool Is(const char* name, const char* expected) {
-    return !std::strcmp(name, expected);
-}
 
 DWORD BorderExStyle(TBorderStyle border, const TWinControl& control) {
     return border == TBorderStyle::bsSingle && control.Ctl3D() ? WS_EX_CLIENTEDGE : 0;
@@ -88,8 +38,7 @@ public:
     explicit LabelPeer(TCustomLabel& label) : GraphicPeer(label), label_(label) { AdjustSize(); }
 
     void PropertyChanged(const char* name) override {
-        if (Is(name, "Caption") || Is(name, "Font") || Is(name, "AutoSize") || Is(name, "WordWrap") ||
-            Is(name, "ShowAccelChar")) {
+        if (Is(name, "Caption", "Font", "AutoSize", "WordWrap", "ShowAccelChar")) {
             Invalidate();
             AdjustSize();
         }
@@ -180,10 +129,8 @@ protected:
             SendMessageW(Handle(), EM_LIMITTEXT, memo_.MaxLength(), 0);
         } else if (Is(name, "ReadOnly")) {
             SendMessageW(Handle(), EM_SETREADONLY, memo_.ReadOnly(), 0);
-        } else if (Is(name, "TabStop")) {
-            ApplyTabStop(Handle(), memo_.TabStop());
-        } else if (Is(name, "HideSelection") || Is(name, "CharCase") || Is(name, "BorderStyle") ||
-                   Is(name, "ScrollBars") || Is(name, "WordWrap") || Is(name, "Alignment") || Is(name, "Ctl3D")) {
+        } else if (Is(name, "HideSelection", "CharCase", "BorderStyle", "ScrollBars", "WordWrap", "Alignment",
+                      "Ctl3D")) {
             RecreateWindow();  // styles that the edit control takes only at creation
         }
     }
@@ -191,21 +138,12 @@ protected:
     bool OnCommand(WORD code) override {
         if (code != EN_CHANGE) return false;
         // The user's text goes back into Lines, one string per line.
-        const std::string text = WinToAnsi(WindowText(Handle()));
-        applyingUserChange_ = true;
+        UserChange userChange(*this);
         TStrings* lines = memo_.Lines();
         lines->BeginUpdate();
         lines->Clear();
-        size_t start = 0;
-        for (;;) {
-            size_t end = text.find("\r\n", start);
-            lines->Add(text.substr(start, end == std::string::npos ? std::string::npos : end - start));
-            if (end == std::string::npos) break;
-            start = end + 2;
-        }
-        if (text.empty()) lines->Clear();
+        for (const std::string& line : SplitLines(WindowText(Handle()))) lines->Add(line);
         lines->EndUpdate();
-        applyingUserChange_ = false;
         return true;
     }
 
@@ -232,7 +170,6 @@ protected:
     }
 
     void Update(const char* name) override {
-        if (Is(name, "TabStop")) ApplyTabStop(Handle(), button_.TabStop());
         if (Is(name, "Default")) ShowAsDefault(button_.Default() || GetFocus() == Handle());
     }
 
@@ -286,7 +223,6 @@ protected:
 
     void Update(const char* name) override {
         if (Is(name, "State")) SendMessageW(Handle(), BM_SETCHECK, CheckStateOf(box_.State()), 0);
-        if (Is(name, "TabStop")) ApplyTabStop(Handle(), box_.TabStop());
         if (Is(name, "Alignment")) RecreateWindow();
     }
 
@@ -332,7 +268,6 @@ protected:
 
     void Update(const char* name) override {
         if (Is(name, "Checked")) SendMessageW(Handle(), BM_SETCHECK, button_.Checked() ? BST_CHECKED : 0, 0);
-        if (Is(name, "TabStop")) ApplyTabStop(Handle(), button_.TabStop());
         if (Is(name, "Alignment")) RecreateWindow();
     }
 
@@ -449,19 +384,15 @@ protected:
             ShowItemIndex();
         } else if (Is(name, "ItemIndex")) {
             ShowItemIndex();
-        } else if (Is(name, "TabStop")) {
-            ApplyTabStop(Handle(), list_.TabStop());
-        } else if (Is(name, "MultiSelect") || Is(name, "Columns") ||
-                   Is(name, "IntegralHeight") || Is(name, "BorderStyle") || Is(name, "Ctl3D")) {
+        } else if (Is(name, "MultiSelect", "Columns", "IntegralHeight", "BorderStyle", "Ctl3D")) {
             RecreateWindow();
         }
     }
 
     bool OnCommand(WORD code) override {
         if (code != LBN_SELCHANGE) return false;
-        applyingUserChange_ = true;
+        UserChange userChange(*this);
         list_.SetItemIndex(static_cast<int>(SendMessageW(Handle(), LB_GETCURSEL, 0, 0)));
-        applyingUserChange_ = false;
         return true;
     }
 
@@ -537,24 +468,20 @@ protected:
             ShowItemIndex();
         } else if (Is(name, "MaxLength")) {
             SendMessageW(Handle(), CB_LIMITTEXT, combo_.MaxLength(), 0);
-        } else if (Is(name, "TabStop")) {
-            ApplyTabStop(Handle(), combo_.TabStop());
-        } else if (Is(name, "Style") || Is(name, "CharCase")) {
+        } else if (Is(name, "Style", "CharCase")) {
             RecreateWindow();
         }
     }
 
     bool OnCommand(WORD code) override {
         if (code == CBN_EDITCHANGE) {
-            applyingUserChange_ = true;
+            UserChange userChange(*this);
             combo_.SetText(WinToAnsi(WindowText(Handle())));
-            applyingUserChange_ = false;
             return true;
         }
         if (code == CBN_SELCHANGE) {
-            applyingUserChange_ = true;
+            UserChange userChange(*this);
             combo_.SetItemIndex(static_cast<int>(SendMessageW(Handle(), CB_GETCURSEL, 0, 0)));
-            applyingUserChange_ = false;
             return true;
         }
         return false;
@@ -589,8 +516,7 @@ protected:
     void AfterCreate() override { ShowRange(); }
 
     void Update(const char* name) override {
-        if (Is(name, "Min") || Is(name, "Max") || Is(name, "Position") || Is(name, "PageSize")) ShowRange();
-        if (Is(name, "TabStop")) ApplyTabStop(Handle(), bar_.TabStop());
+        if (Is(name, "Min", "Max", "Position", "PageSize")) ShowRange();
         if (Is(name, "Kind")) RecreateWindow();
     }
 
@@ -644,23 +570,16 @@ private:
     std::optional<int> trackedPosition_;
 };
 
-template <class Peer, class Control>
-void Register(const char* className) {
-    RegisterPeerFactory(className, [](TControl& c) { return std::make_unique<Peer>(static_cast<Control&>(c)); });
-}
-
 }  // namespace
 
-void RegisterStandardPeers() {
-    Register<LabelPeer, TCustomLabel>("TCustomLabel");
-    Register<MemoPeer, TCustomMemo>("TCustomMemo");
-    Register<ButtonPeer, TButton>("TButton");
-    Register<CheckBoxPeer, TCheckBox>("TCheckBox");
-    Register<RadioButtonPeer, TRadioButton>("TRadioButton");
-    Register<GroupBoxPeer, TGroupBox>("TGroupBox");
-    Register<ListBoxPeer, TListBox>("TListBox");
-    Register<ComboBoxPeer, TComboBox>("TComboBox");
-    Register<ScrollBarPeer, TScrollBar>("TScrollBar");
-    RegisterExtCtrlsPeers();
-    RegisterButtonsPeers();
+void RegisterStdCtrlsPeers() {
+    RegisterPeer<LabelPeer, TCustomLabel>("TCustomLabel");
+    RegisterPeer<MemoPeer, TCustomMemo>("TCustomMemo");
+    RegisterPeer<ButtonPeer, TButton>("TButton");
+    RegisterPeer<CheckBoxPeer, TCheckBox>("TCheckBox");
+    RegisterPeer<RadioButtonPeer, TRadioButton>("TRadioButton");
+    RegisterPeer<GroupBoxPeer, TGroupBox>("TGroupBox");
+    RegisterPeer<ListBoxPeer, TListBox>("TListBox");
+    RegisterPeer<ComboBoxPeer, TComboBox>("TComboBox");
+    RegisterPeer<ScrollBarPeer, TScrollBar>("TScrollBar");
 }

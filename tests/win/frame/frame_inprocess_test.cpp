@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "classlib/win/application.h"
-#include "classlib/win/wincontrol.h"
+#include "classlib/win/controls_win.h"
 #include "forms/Unit1.h"
 
 namespace {

@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "classlib/win/application.h"
-#include "classlib/win/formwindow.h"
-#include "classlib/win/winplatform.h"
-#include "classlib/win/wincontrol.h"
+#include "classlib/win/controls_win.h"
+#include "classlib/win/forms_win.h"
+#include "classlib/win/platform_win.h"
 #include "forms/Unit1.h"
 #include "tests/win/loading/gui_counts.h"
 

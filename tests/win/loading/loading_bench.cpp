@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "classlib/win/application.h"
-#include "classlib/win/formwindow.h"
+#include "classlib/win/forms_win.h"
 #include "forms/Unit1.h"
 
 namespace {

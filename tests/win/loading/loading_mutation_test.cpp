@@ -16,9 +16,9 @@
 
 #include "classlib/platform.h"
 #include "classlib/win/application.h"
-#include "classlib/win/fonts.h"
-#include "classlib/win/formwindow.h"
-#include "classlib/win/wincontrol.h"
+#include "classlib/win/controls_win.h"
+#include "classlib/win/forms_win.h"
+#include "classlib/win/graphics_win.h"
 #include "form_source.h"
 #include "forms/Unit1.h"
 #include "gui_counts.h"

@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "classlib/win/application.h"
-#include "classlib/win/formwindow.h"
+#include "classlib/win/controls_win.h"
+#include "classlib/win/forms_win.h"
 #include "classlib/win/menus_win.h"
-#include "classlib/win/wincontrol.h"
 #include "forms/Unit1.h"
 #include "tests/win/harness/harness.h"
 

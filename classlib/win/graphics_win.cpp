@@ -1,4 +1,4 @@
-#include "classlib/win/fonts.h"
+#include "classlib/win/graphics_win.h"
 
 #include <map>
 #include <tuple>

@@ -1,9 +1,9 @@
-#include "classlib/win/wincontrol.h"
+#include "classlib/win/controls_win.h"
 
 #include <cstring>
 #include <map>
 
-#include "classlib/win/fonts.h"
+#include "classlib/win/graphics_win.h"
 #include "classlib/win/wintext.h"
 
 namespace {
@@ -21,8 +21,7 @@ std::map<std::string, PeerFactory>& Factories() {
 }
 
 bool IsBoundsProperty(const char* name) {
-    return !std::strcmp(name, "Left") || !std::strcmp(name, "Top") || !std::strcmp(name, "Width") ||
-           !std::strcmp(name, "Height");
+    return Is(name, "Left", "Top", "Width", "Height");
 }
 
 }  // namespace
@@ -74,7 +73,7 @@ void GraphicPeer::Invalidate() const {
 
 void GraphicPeer::PropertyChanged(const char* name) {
     Invalidate();
-    if (IsBoundsProperty(name) || !std::strcmp(name, "Visible")) {
+    if (IsBoundsProperty(name) || Is(name, "Visible")) {
         if (WindowPeer* parent = control_.Parent() ? WindowPeer::Of(*control_.Parent()) : nullptr) {
             parent->ContentChanged();
         }
@@ -174,20 +173,28 @@ void WindowPeer::PropertyChanged(const char* name) {
     if (IsBoundsProperty(name)) {
         ApplyBounds();
         if (WindowPeer* parent = control_.Parent() ? Of(*control_.Parent()) : nullptr) parent->ContentChanged();
-    } else if (!std::strcmp(name, "Caption")) {
+    } else if (Is(name, "Caption")) {
         SetWindowTextW(handle_, AnsiToWin(control_.Caption()).c_str());
-    } else if (!std::strcmp(name, "Visible")) {
+    } else if (Is(name, "Visible")) {
         ShowWindow(handle_, control_.Visible() ? SW_SHOWNA : SW_HIDE);
         if (WindowPeer* parent = control_.Parent() ? Of(*control_.Parent()) : nullptr) parent->ContentChanged();
-    } else if (!std::strcmp(name, "Enabled")) {
+    } else if (Is(name, "Enabled")) {
         EnableWindow(handle_, control_.Enabled());
-    } else if (!std::strcmp(name, "Font")) {
+    } else if (Is(name, "Font")) {
         SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle(*control_.Font())), TRUE);
-    } else if (!std::strcmp(name, "Color")) {
+    } else if (Is(name, "Color")) {
         InvalidateRect(handle_, nullptr, TRUE);
+    } else if (Is(name, "TabStop")) {
+        ApplyTabStop();
     } else {
         Update(name);
     }
+}
+
+void WindowPeer::ApplyTabStop() {
+    LONG_PTR style = GetWindowLongPtrW(handle_, GWL_STYLE);
+    style = control_.TabStop() ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+    SetWindowLongPtrW(handle_, GWL_STYLE, style);
 }
 
 HBRUSH WindowPeer::OnCtlColor(HDC dc) {

@@ -1,13 +1,13 @@
-#include "classlib/win/formwindow.h"
+#include "classlib/win/forms_win.h"
 
 #include <algorithm>
 
 #include "classlib/forms.h"
 #include "classlib/win/focus.h"
-#include "classlib/win/fonts.h"
+#include "classlib/win/graphics_win.h"
 #include "classlib/win/menus_win.h"
 #include "classlib/win/peers.h"
-#include "classlib/win/winplatform.h"
+#include "classlib/win/platform_win.h"
 #include "classlib/win/wintext.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <exception>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -102,22 +103,54 @@ protected:
     // Registers (once) a window class of our own with the default window procedure.
     static std::wstring OwnWindowClass(const wchar_t* name, UINT classStyle = CS_HREDRAW | CS_VREDRAW,
                                        HBRUSH background = nullptr);
-    bool applyingUserChange_ = false;
+
+    // For its scope, marks what the user did in the window as being written back
+    // into the control's data: the notifications that causes are not sent back to
+    // the window. Ends with the scope, also when a setter throws.
+    class UserChange {
+    public:
+        explicit UserChange(WindowPeer& peer) : peer_(peer), outer_(peer.applyingUserChange_) {
+            peer_.applyingUserChange_ = true;
+        }
+        ~UserChange() { peer_.applyingUserChange_ = outer_; }
+        UserChange(const UserChange&) = delete;
+        UserChange& operator=(const UserChange&) = delete;
+
+    private:
+        WindowPeer& peer_;
+        bool outer_;
+    };
+    bool ApplyingUserChange() const { return applyingUserChange_; }
 
 private:
     static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void DestroyWindowTree();
+    void ApplyTabStop();
 
     TWinControl& control_;
     HWND handle_ = nullptr;
     WNDPROC original_ = nullptr;
     GraphicPeer* capturedGraphic_ = nullptr;
+    bool applyingUserChange_ = false;
 };
 
 using PeerFactory = std::function<std::unique_ptr<ControlPeer>(TControl&)>;
 // Peers by class name; a control gets the factory of its nearest registered class.
 void RegisterPeerFactory(const char* className, PeerFactory factory);
 std::unique_ptr<ControlPeer> MakePeer(TControl& control);
+
+// Registers Peer as the peer of the control class of that name (and of the classes
+// derived from it that register nothing of their own).
+template <class Peer, class Control>
+void RegisterPeer(const char* className) {
+    RegisterPeerFactory(className, [](TControl& c) { return std::make_unique<Peer>(static_cast<Control&>(c)); });
+}
+
+// Whether a change notification names one of these properties.
+template <class... Names>
+bool Is(const char* name, const Names*... names) {
+    return ((std::strcmp(name, names) == 0) || ...);
+}
 
 // Runs a window procedure body; an exception goes to the sink, which parks it for
 // the message loop (nothing may cross the window system's frames).

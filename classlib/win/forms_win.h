@@ -7,7 +7,7 @@
 #include <functional>
 
 #include "classlib/scrolling.h"
-#include "classlib/win/wincontrol.h"
+#include "classlib/win/controls_win.h"
 
 class TCustomForm;
 

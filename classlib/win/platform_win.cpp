@@ -1,11 +1,12 @@
-#include "classlib/win/winplatform.h"
+#include "classlib/win/platform_win.h"
 
 #include <windows.h>
 #include <commctrl.h>
 
 #include "classlib/graphics.h"
 #include "classlib/platform.h"
-#include "classlib/win/fonts.h"
+#include "classlib/win/graphics_win.h"
+#include "classlib/win/peer_helpers.h"
 #include "classlib/win/wintext.h"
 
 namespace {
@@ -40,10 +41,7 @@ public:
         return std::vector<uint8_t>(bytes, bytes + size);
     }
 
-    bool RegisterDateClasses() override {
-        INITCOMMONCONTROLSEX classes{sizeof classes, ICC_DATE_CLASSES};
-        return InitCommonControlsEx(&classes) != FALSE;
-    }
+    bool RegisterDateClasses() override { return InitCommonControlClasses(ICC_DATE_CLASSES); }
 };
 
 }  // namespace

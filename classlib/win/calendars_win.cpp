@@ -8,8 +8,10 @@
 
 #include "classlib/calendars.h"
 #include "classlib/datetimeparts.h"
-#include "classlib/win/comctrls_win.h"
-#include "classlib/win/fonts.h"
+#include "classlib/win/controls_win.h"
+#include "classlib/win/graphics_win.h"
+#include "classlib/win/peer_helpers.h"
+#include "classlib/win/peers.h"
 #include "classlib/win/wintext.h"
 
 namespace {
@@ -96,13 +98,13 @@ protected:
     }
 
     void Update(const char* name) override {
-        if (IsOneOf(name, {"Date", "Checked"})) {
+        if (Is(name, "Date", "Checked")) {
             ApplyValue();
-        } else if (IsOneOf(name, {"MinDate", "MaxDate"})) {
+        } else if (Is(name, "MinDate", "MaxDate")) {
             ApplyRange();
-        } else if (!std::strcmp(name, "Format")) {
+        } else if (Is(name, "Format")) {
             ApplyFormat();
-        } else if (IsOneOf(name, {"Kind", "DateFormat", "DateMode", "ShowCheckbox", "CalAlignment"})) {
+        } else if (Is(name, "Kind", "DateFormat", "DateMode", "ShowCheckbox", "CalAlignment")) {
             RecreateWindow();
         }
     }
@@ -110,7 +112,7 @@ protected:
     bool OnNotify(NMHDR* header, LRESULT& result) override {
         if (header->code != static_cast<UINT>(DTN_DATETIMECHANGE) || writingToWindow_) return false;
         const auto* change = reinterpret_cast<NMDATETIMECHANGE*>(header);
-        UserChangeScope userChange(applyingUserChange_);
+        UserChange userChange(*this);
         if (picker_.ShowCheckbox()) picker_.SetChecked(change->dwFlags == GDT_VALID);
         if (change->dwFlags == GDT_VALID) {
             const double picked = FromSystemTime(change->st);
@@ -178,13 +180,13 @@ protected:
     }
 
     void Update(const char* name) override {
-        if (!std::strcmp(name, "Date")) {
+        if (Is(name, "Date")) {
             ApplyValue();
-        } else if (IsOneOf(name, {"MinDate", "MaxDate"})) {
+        } else if (Is(name, "MinDate", "MaxDate")) {
             ApplyRange();
-        } else if (!std::strcmp(name, "MaxSelectRange")) {
+        } else if (Is(name, "MaxSelectRange")) {
             SendMessageW(Handle(), MCM_SETMAXSELCOUNT, calendar_.MaxSelectRange(), 0);
-        } else if (IsOneOf(name, {"MultiSelect", "WeekNumbers", "ShowToday", "ShowTodayCircle", "FirstDayOfWeek"})) {
+        } else if (Is(name, "MultiSelect", "WeekNumbers", "ShowToday", "ShowTodayCircle", "FirstDayOfWeek")) {
             RecreateWindow();
         }
     }
@@ -196,7 +198,7 @@ protected:
             return false;
         }
         const auto* change = reinterpret_cast<NMSELCHANGE*>(header);
-        UserChangeScope userChange(applyingUserChange_);
+        UserChange userChange(*this);
         // The day picked, at the time of day the control already holds.
         calendar_.SetDate(FromSystemTime(change->stSelStart));
         result = 0;
@@ -228,7 +230,7 @@ private:
 
 }  // namespace
 
-void RegisterDatePeers() {
+void RegisterCalendarsPeers() {
     RegisterPeer<DateTimePickerPeer, TDateTimePicker>("TDateTimePicker");
     RegisterPeer<MonthCalendarPeer, TMonthCalendar>("TMonthCalendar");
 }

@@ -96,7 +96,7 @@ protected:
     }
 
     void Update(const char* name) override {
-        if (IsOneOf(name, {"Date", "Checked"})) {
+        if (IsOneOf(name, {"DateTime", "Checked"})) {
             ApplyValue();
         } else if (IsOneOf(name, {"MinDate", "MaxDate"})) {
             ApplyRange();
@@ -178,7 +178,7 @@ protected:
     }
 
     void Update(const char* name) override {
-        if (!std::strcmp(name, "Date")) {
+        if (!std::strcmp(name, "DateTime")) {
             ApplyValue();
         } else if (IsOneOf(name, {"MinDate", "MaxDate"})) {
             ApplyRange();

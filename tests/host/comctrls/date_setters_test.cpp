@@ -54,7 +54,7 @@ TEST_P(DateTimePickerSetters, KeepTheirPartOfTheValue) {
     }
     EXPECT_DOUBLE_EQ(c.expected, picker.control->DateTime());
     const bool changed = c.expected != c.held;
-    EXPECT_EQ(changed ? std::vector<std::string>{"Date"} : std::vector<std::string>{}, picker.peer->changes);
+    EXPECT_EQ(changed ? std::vector<std::string>{"DateTime"} : std::vector<std::string>{}, picker.peer->changes);
 }
 
 INSTANTIATE_TEST_SUITE_P(

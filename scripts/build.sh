@@ -6,11 +6,11 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 out=${TAMARIN_BUILD:-$root/build}
 
+# Configures every time, so that a changed option reaches an existing tree too;
+# on a configured tree this costs a second.
 configure() {  # folder, extra cmake arguments...
   local dir=$1; shift
-  if [ ! -f "$out/$dir/build.ninja" ]; then
-    cmake -S "$root" -B "$out/$dir" -G Ninja -DTAMARIN_BUILD_ROOT="$out" "$@" >/dev/null
-  fi
+  cmake -S "$root" -B "$out/$dir" -G Ninja -DTAMARIN_BUILD_ROOT="$out" "$@" >/dev/null
 }
 
 configure host -DCMAKE_BUILD_TYPE=Debug -DTAMARIN_SANITIZE=ON
@@ -22,3 +22,7 @@ for arch in i686 x86_64; do
   cmake --build "$out/$arch"
 done
 echo "build: $out/i686/Tamarin1.exe (release, PE32) and $out/x86_64/Tamarin1.exe (twin)"
+for exe in "$out/i686/Tamarin1.exe" "$out/x86_64/Tamarin1.exe"; do
+  printf 'build: %9d bytes  %s (debug information: %d bytes in %s)\n' \
+    "$(stat -c %s "$exe")" "${exe#"$out"/}" "$(stat -c %s "$exe.debug")" "$(basename "$exe").debug"
+done

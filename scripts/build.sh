@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything: the host tree (tools, host tests), then Tamarin1.exe for i686
-# (the release) and its x86-64 twin (the one that runs here under Wine).
+# Builds everything: the host tree (tools, host tests), the same host tests as 32-bit
+# x86 (run under an emulator), then Tamarin1.exe for i686 (the release) and its x86-64
+# twin (the one that runs here under Wine).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
@@ -15,6 +16,9 @@ configure() {  # folder, extra cmake arguments...
 
 configure host -DCMAKE_BUILD_TYPE=Debug -DTAMARIN_SANITIZE=ON
 cmake --build "$out/host"
+configure host32 -DCMAKE_BUILD_TYPE=Debug -DTAMARIN_SANITIZE=OFF \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-linux-i386.cmake"
+cmake --build "$out/host32"
 for arch in i686 x86_64; do
   configure "$arch" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$arch.cmake" \

@@ -11,13 +11,6 @@ const EnumInfo DateTimeKindType{"TDateTimeKind", {"dtkDate", "dtkTime"}};
 const EnumInfo CalDayOfWeekType{"TCalDayOfWeek", {"dowMonday", "dowTuesday", "dowWednesday", "dowThursday",
                                                   "dowFriday", "dowSaturday", "dowSunday", "dowLocaleDefault"}};
 
-#define SETTER(Class, Name, Type, member) \
-    void Class::Set##Name(Type value) {   \
-        if (member == value) return;      \
-        member = value;                   \
-        Changed(#Name);                   \
-    }
-
 namespace {
 // The whole days of the date with the time of day of the other value; a negative
 // day count takes the time of day away.
@@ -38,12 +31,12 @@ const ClassInfo& TMonthCalColors::StaticClass() {
     using C = TMonthCalColors;
     static const auto info =
         ClassBuilder<C>("TMonthCalColors", &TPersistent::StaticClass(), "ComCtrls")
-            .Integer("BackColor", &C::BackColor, &C::SetBackColor, &ColorIdents)
-            .Integer("MonthBackColor", &C::MonthBackColor, &C::SetMonthBackColor, &ColorIdents)
-            .Integer("TextColor", &C::TextColor, &C::SetTextColor, &ColorIdents)
-            .Integer("TitleBackColor", &C::TitleBackColor, &C::SetTitleBackColor, &ColorIdents)
-            .Integer("TitleTextColor", &C::TitleTextColor, &C::SetTitleTextColor, &ColorIdents)
-            .Integer("TrailingTextColor", &C::TrailingTextColor, &C::SetTrailingTextColor, &ColorIdents)
+            .Integer(prop::BackColor, &C::BackColor, &C::SetBackColor, &ColorIdents)
+            .Integer(prop::MonthBackColor, &C::MonthBackColor, &C::SetMonthBackColor, &ColorIdents)
+            .Integer(prop::TextColor, &C::TextColor, &C::SetTextColor, &ColorIdents)
+            .Integer(prop::TitleBackColor, &C::TitleBackColor, &C::SetTitleBackColor, &ColorIdents)
+            .Integer(prop::TitleTextColor, &C::TitleTextColor, &C::SetTitleTextColor, &ColorIdents)
+            .Integer(prop::TrailingTextColor, &C::TrailingTextColor, &C::SetTrailingTextColor, &ColorIdents)
             .Build();
     return *info;
 }
@@ -70,9 +63,7 @@ void TCommonCalendar::CheckRange(double value) const {
 }
 
 void TCommonCalendar::SetDateTime(double value) {
-    if (value == dateTime_) return;
-    dateTime_ = value;
-    Changed("Date");
+    if (Assign(dateTime_, value)) Changed(prop::DateTime);
 }
 
 void TCommonCalendar::SetDate(double value) {
@@ -81,15 +72,8 @@ void TCommonCalendar::SetDate(double value) {
     SetDateTime(combined);
 }
 
-void TCommonCalendar::SetMinDate(double value) {
-    minDate_ = value;
-    Changed("MinDate");
-}
-
-void TCommonCalendar::SetMaxDate(double value) {
-    maxDate_ = value;
-    Changed("MaxDate");
-}
+TAMARIN_SETTER(TCommonCalendar, MinDate, double, minDate_)
+TAMARIN_SETTER(TCommonCalendar, MaxDate, double, maxDate_)
 
 const ClassInfo& TDateTimePicker::StaticClass() {
     using D = TDateTimePicker;
@@ -98,19 +82,19 @@ const ClassInfo& TDateTimePicker::StaticClass() {
         b.Creatable();
         AddControlProperties(b);
         AddTabProperties(b)
-            .Enum("CalAlignment", DTCalAlignmentType, &D::CalAlignment, &D::SetCalAlignment)
-            .Object("CalColors", &D::CalColors)
-            .Float("Date", &D::Date, &D::SetDate)
-            .Float("Time", &D::Time, &D::SetTime)
-            .Bool("Checked", &D::Checked, &D::SetChecked)
-            .Enum("DateFormat", DTDateFormatType, &D::DateFormat, &D::SetDateFormat)
-            .Enum("DateMode", DTDateModeType, &D::DateMode, &D::SetDateMode)
-            .String("Format", &D::Format, &D::SetFormat)
-            .Enum("Kind", DateTimeKindType, &D::Kind, &D::SetKind)
-            .Float("MaxDate", &D::MaxDate, &D::SetMaxDate)
-            .Float("MinDate", &D::MinDate, &D::SetMinDate)
-            .Bool("ParseInput", &D::ParseInput, &D::SetParseInput)
-            .Bool("ShowCheckbox", &D::ShowCheckbox, &D::SetShowCheckbox);
+            .Enum(prop::CalAlignment, DTCalAlignmentType, &D::CalAlignment, &D::SetCalAlignment)
+            .Object(prop::CalColors, &D::CalColors)
+            .Float(prop::Date, &D::Date, &D::SetDate)
+            .Float(prop::Time, &D::Time, &D::SetTime)
+            .Bool(prop::Checked, &D::Checked, &D::SetChecked)
+            .Enum(prop::DateFormat, DTDateFormatType, &D::DateFormat, &D::SetDateFormat)
+            .Enum(prop::DateMode, DTDateModeType, &D::DateMode, &D::SetDateMode)
+            .String(prop::Format, &D::Format, &D::SetFormat)
+            .Enum(prop::Kind, DateTimeKindType, &D::Kind, &D::SetKind)
+            .Float(prop::MaxDate, &D::MaxDate, &D::SetMaxDate)
+            .Float(prop::MinDate, &D::MinDate, &D::SetMinDate)
+            .Bool(prop::ParseInput, &D::ParseInput, &D::SetParseInput)
+            .Bool(prop::ShowCheckbox, &D::ShowCheckbox, &D::SetShowCheckbox);
         return b.Build();
     }();
     return *info;
@@ -124,13 +108,13 @@ void TDateTimePicker::SetTime(double value) {
     SetDateTime(CombineDayAndTime(held, value));
 }
 
-SETTER(TDateTimePicker, CalAlignment, TDTCalAlignment, calAlignment_)
-SETTER(TDateTimePicker, DateFormat, TDTDateFormat, dateFormat_)
-SETTER(TDateTimePicker, DateMode, TDTDateMode, dateMode_)
-SETTER(TDateTimePicker, Kind, TDateTimeKind, kind_)
-SETTER(TDateTimePicker, ShowCheckbox, bool, showCheckbox_)
-SETTER(TDateTimePicker, Checked, bool, checked_)
-SETTER(TDateTimePicker, Format, const std::string&, format_)
+TAMARIN_SETTER(TDateTimePicker, CalAlignment, TDTCalAlignment, calAlignment_)
+TAMARIN_SETTER(TDateTimePicker, DateFormat, TDTDateFormat, dateFormat_)
+TAMARIN_SETTER(TDateTimePicker, DateMode, TDTDateMode, dateMode_)
+TAMARIN_SETTER(TDateTimePicker, Kind, TDateTimeKind, kind_)
+TAMARIN_SETTER(TDateTimePicker, ShowCheckbox, bool, showCheckbox_)
+TAMARIN_SETTER(TDateTimePicker, Checked, bool, checked_)
+TAMARIN_SETTER(TDateTimePicker, Format, const std::string&, format_)
 
 const ClassInfo& TMonthCalendar::StaticClass() {
     using M = TMonthCalendar;
@@ -139,17 +123,17 @@ const ClassInfo& TMonthCalendar::StaticClass() {
         b.Creatable();
         AddControlProperties(b);
         AddTabProperties(b)
-            .Bool("AutoSize", &M::AutoSize, &M::SetAutoSize)
-            .Object("CalColors", &M::CalColors)
-            .Float("Date", &M::Date, &M::SetDate)
-            .Enum("FirstDayOfWeek", CalDayOfWeekType, &M::FirstDayOfWeek, &M::SetFirstDayOfWeek)
-            .Float("MaxDate", &M::MaxDate, &M::SetMaxDate)
-            .Integer("MaxSelectRange", &M::MaxSelectRange, &M::SetMaxSelectRange)
-            .Float("MinDate", &M::MinDate, &M::SetMinDate)
-            .Bool("MultiSelect", &M::MultiSelect, &M::SetMultiSelect)
-            .Bool("ShowToday", &M::ShowToday, &M::SetShowToday)
-            .Bool("ShowTodayCircle", &M::ShowTodayCircle, &M::SetShowTodayCircle)
-            .Bool("WeekNumbers", &M::WeekNumbers, &M::SetWeekNumbers);
+            .Bool(prop::AutoSize, &M::AutoSize, &M::SetAutoSize)
+            .Object(prop::CalColors, &M::CalColors)
+            .Float(prop::Date, &M::Date, &M::SetDate)
+            .Enum(prop::FirstDayOfWeek, CalDayOfWeekType, &M::FirstDayOfWeek, &M::SetFirstDayOfWeek)
+            .Float(prop::MaxDate, &M::MaxDate, &M::SetMaxDate)
+            .Integer(prop::MaxSelectRange, &M::MaxSelectRange, &M::SetMaxSelectRange)
+            .Float(prop::MinDate, &M::MinDate, &M::SetMinDate)
+            .Bool(prop::MultiSelect, &M::MultiSelect, &M::SetMultiSelect)
+            .Bool(prop::ShowToday, &M::ShowToday, &M::SetShowToday)
+            .Bool(prop::ShowTodayCircle, &M::ShowTodayCircle, &M::SetShowTodayCircle)
+            .Bool(prop::WeekNumbers, &M::WeekNumbers, &M::SetWeekNumbers);
         return b.Build();
     }();
     return *info;
@@ -160,9 +144,9 @@ TMonthCalendar::TMonthCalendar(TComponent* owner) : TCommonCalendar(owner) {
     InitTabStop(false);
 }
 
-SETTER(TMonthCalendar, MultiSelect, bool, multiSelect_)
-SETTER(TMonthCalendar, ShowToday, bool, showToday_)
-SETTER(TMonthCalendar, ShowTodayCircle, bool, showTodayCircle_)
-SETTER(TMonthCalendar, WeekNumbers, bool, weekNumbers_)
-SETTER(TMonthCalendar, FirstDayOfWeek, TCalDayOfWeek, firstDayOfWeek_)
-SETTER(TMonthCalendar, MaxSelectRange, int, maxSelectRange_)
+TAMARIN_SETTER(TMonthCalendar, MultiSelect, bool, multiSelect_)
+TAMARIN_SETTER(TMonthCalendar, ShowToday, bool, showToday_)
+TAMARIN_SETTER(TMonthCalendar, ShowTodayCircle, bool, showTodayCircle_)
+TAMARIN_SETTER(TMonthCalendar, WeekNumbers, bool, weekNumbers_)
+TAMARIN_SETTER(TMonthCalendar, FirstDayOfWeek, TCalDayOfWeek, firstDayOfWeek_)
+TAMARIN_SETTER(TMonthCalendar, MaxSelectRange, int, maxSelectRange_)

@@ -36,7 +36,7 @@ bool IsValidIdent(std::string_view name) {
 
 const ClassInfo& TComponent::StaticClass() {
     static const auto info = ClassBuilder<TComponent>("TComponent", &TPersistent::StaticClass(), "Classes")
-                                 .Integer("Tag", &TComponent::Tag, &TComponent::SetTag)
+                                 .Integer(prop::Tag, &TComponent::Tag, &TComponent::SetTag)
                                  .Build();
     return *info;
 }

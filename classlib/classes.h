@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "classlib/sysutils.h"
+#include "classlib/properties.h"
 #include "classlib/typinfo.h"
 
 class FormReader;
@@ -173,6 +174,8 @@ public:
 
 protected:
     void Changed();
+    // The collection reports a change of the item, whichever property it was.
+    void Changed(const char* /*propertyName*/) { Changed(); }
 
 private:
     TCollection* collection_;

@@ -17,13 +17,6 @@ const EnumInfo ProgressBarOrientationType{"TProgressBarOrientation", {"pbHorizon
 const EnumInfo UDOrientationType{"TUDOrientation", {"udHorizontal", "udVertical"}};
 const EnumInfo UDAlignButtonType{"TUDAlignButton", {"udLeft", "udRight"}};
 
-#define SETTER(Class, Name, Type, member) \
-    void Class::Set##Name(Type value) {   \
-        if (member == value) return;      \
-        member = value;                   \
-        Changed(#Name);                   \
-    }
-
 // ---- tool bar
 
 const ClassInfo& TToolBar::StaticClass() {
@@ -33,20 +26,20 @@ const ClassInfo& TToolBar::StaticClass() {
         b.Creatable();
         AddControlProperties(b);
         AddTabProperties(b)
-            .Bool("AutoSize", &T::AutoSize, &T::SetAutoSize)
-            .Integer("ButtonHeight", &T::ButtonHeight, &T::SetButtonHeight)
-            .Integer("ButtonWidth", &T::ButtonWidth, &T::SetButtonWidth)
-            .String("Caption", &TControl::Caption, &TControl::SetCaption)
-            .Bool("Customizable", &T::Customizable, &T::SetCustomizable)
-            .Set("EdgeBorders", EdgeBorderType, &T::EdgeBorders, &T::SetEdgeBorders)
-            .Enum("EdgeInner", EdgeStyleType, &T::EdgeInner, &T::SetEdgeInner)
-            .Enum("EdgeOuter", EdgeStyleType, &T::EdgeOuter, &T::SetEdgeOuter)
-            .Bool("Flat", &T::Flat, &T::SetFlat)
-            .Integer("Indent", &T::Indent, &T::SetIndent)
-            .Bool("List", &T::List, &T::SetList)
-            .Bool("ShowCaptions", &T::ShowCaptions, &T::SetShowCaptions)
-            .Bool("Transparent", &T::Transparent, &T::SetTransparent)
-            .Bool("Wrapable", &T::Wrapable, &T::SetWrapable);
+            .Bool(prop::AutoSize, &T::AutoSize, &T::SetAutoSize)
+            .Integer(prop::ButtonHeight, &T::ButtonHeight, &T::SetButtonHeight)
+            .Integer(prop::ButtonWidth, &T::ButtonWidth, &T::SetButtonWidth)
+            .String(prop::Caption, &TControl::Caption, &TControl::SetCaption)
+            .Bool(prop::Customizable, &T::Customizable, &T::SetCustomizable)
+            .Set(prop::EdgeBorders, EdgeBorderType, &T::EdgeBorders, &T::SetEdgeBorders)
+            .Enum(prop::EdgeInner, EdgeStyleType, &T::EdgeInner, &T::SetEdgeInner)
+            .Enum(prop::EdgeOuter, EdgeStyleType, &T::EdgeOuter, &T::SetEdgeOuter)
+            .Bool(prop::Flat, &T::Flat, &T::SetFlat)
+            .Integer(prop::Indent, &T::Indent, &T::SetIndent)
+            .Bool(prop::List, &T::List, &T::SetList)
+            .Bool(prop::ShowCaptions, &T::ShowCaptions, &T::SetShowCaptions)
+            .Bool(prop::Transparent, &T::Transparent, &T::SetTransparent)
+            .Bool(prop::Wrapable, &T::Wrapable, &T::SetWrapable);
         return b.Build();
     }();
     return *info;
@@ -66,27 +59,27 @@ TToolBar::~TToolBar() {
     buttons_.clear();
 }
 
-SETTER(TToolBar, AutoSize, bool, autoSize_)
-SETTER(TToolBar, Flat, bool, flat_)
-SETTER(TToolBar, ShowCaptions, bool, showCaptions_)
-SETTER(TToolBar, EdgeBorders, uint32_t, edgeBorders_)
-SETTER(TToolBar, EdgeInner, TEdgeStyle, edgeInner_)
-SETTER(TToolBar, EdgeOuter, TEdgeStyle, edgeOuter_)
-SETTER(TToolBar, Wrapable, bool, wrapable_)
-SETTER(TToolBar, List, bool, list_)
-SETTER(TToolBar, Transparent, bool, transparent_)
-SETTER(TToolBar, Indent, int, indent_)
+TAMARIN_SETTER(TToolBar, AutoSize, bool, autoSize_)
+TAMARIN_SETTER(TToolBar, Flat, bool, flat_)
+TAMARIN_SETTER(TToolBar, ShowCaptions, bool, showCaptions_)
+TAMARIN_SETTER(TToolBar, EdgeBorders, uint32_t, edgeBorders_)
+TAMARIN_SETTER(TToolBar, EdgeInner, TEdgeStyle, edgeInner_)
+TAMARIN_SETTER(TToolBar, EdgeOuter, TEdgeStyle, edgeOuter_)
+TAMARIN_SETTER(TToolBar, Wrapable, bool, wrapable_)
+TAMARIN_SETTER(TToolBar, List, bool, list_)
+TAMARIN_SETTER(TToolBar, Transparent, bool, transparent_)
+TAMARIN_SETTER(TToolBar, Indent, int, indent_)
 
 void TToolBar::SetButtonHeight(int value) {
-    buttonHeight_ = value;
+    if (!Assign(buttonHeight_, value)) return;
     if (!HasState(csLoading)) UpdateButtonSizes();
-    Changed("ButtonHeight");
+    Changed(prop::ButtonHeight);
 }
 
 void TToolBar::SetButtonWidth(int value) {
-    buttonWidth_ = value;
+    if (!Assign(buttonWidth_, value)) return;
     if (!HasState(csLoading)) UpdateButtonSizes();
-    Changed("ButtonWidth");
+    Changed(prop::ButtonWidth);
 }
 
 void TToolBar::UpdateButtonSizes() {
@@ -109,16 +102,16 @@ const ClassInfo& TToolButton::StaticClass() {
         ClassBuilder<T> b("TToolButton", &TGraphicControl::StaticClass(), "ComCtrls");
         b.Creatable();
         AddControlProperties(b)
-            .Bool("AllowAllUp", &T::AllowAllUp, &T::SetAllowAllUp)
-            .Bool("AutoSize", &T::AutoSize, &T::SetAutoSize)
-            .String("Caption", &TControl::Caption, &TControl::SetCaption)
-            .Bool("Down", &T::Down, &T::SetDown)
-            .Bool("Grouped", &T::Grouped, &T::SetGrouped)
-            .Integer("ImageIndex", &T::ImageIndex, &T::SetImageIndex)
-            .Bool("Indeterminate", &T::Indeterminate, &T::SetIndeterminate)
-            .Bool("Marked", &T::Marked, &T::SetMarked)
-            .Enum("Style", ToolButtonStyleType, &T::Style, &T::SetStyle)
-            .Bool("Wrap", &T::Wrap, &T::SetWrap);
+            .Bool(prop::AllowAllUp, &T::AllowAllUp, &T::SetAllowAllUp)
+            .Bool(prop::AutoSize, &T::AutoSize, &T::SetAutoSize)
+            .String(prop::Caption, &TControl::Caption, &TControl::SetCaption)
+            .Bool(prop::Down, &T::Down, &T::SetDown)
+            .Bool(prop::Grouped, &T::Grouped, &T::SetGrouped)
+            .Integer(prop::ImageIndex, &T::ImageIndex, &T::SetImageIndex)
+            .Bool(prop::Indeterminate, &T::Indeterminate, &T::SetIndeterminate)
+            .Bool(prop::Marked, &T::Marked, &T::SetMarked)
+            .Enum(prop::Style, ToolButtonStyleType, &T::Style, &T::SetStyle)
+            .Bool(prop::Wrap, &T::Wrap, &T::SetWrap);
         return b.Build();
     }();
     return *info;
@@ -142,14 +135,12 @@ void TToolButton::SetParent(TWinControl* parent) {
     }
 }
 
-SETTER(TToolButton, ImageIndex, int, imageIndex_)
-SETTER(TToolButton, Style, TToolButtonStyle, style_)
+TAMARIN_SETTER(TToolButton, ImageIndex, int, imageIndex_)
+TAMARIN_SETTER(TToolButton, Style, TToolButtonStyle, style_)
 
 void TToolButton::SetDown(bool value) {
     if (style_ != TToolButtonStyle::tbsCheck) value = false;
-    if (value == down_) return;
-    down_ = value;
-    Changed("Down");
+    if (Assign(down_, value)) Changed(prop::Down);
 }
 
 // ---- status bar
@@ -157,11 +148,11 @@ void TToolButton::SetDown(bool value) {
 const ClassInfo& TStatusPanel::StaticClass() {
     using P = TStatusPanel;
     static const auto info = ClassBuilder<P>("TStatusPanel", &TCollectionItem::StaticClass(), "ComCtrls")
-                                 .Enum("Alignment", AlignmentType, &P::Alignment, &P::SetAlignment)
-                                 .Enum("Bevel", StatusPanelBevelType, &P::Bevel, &P::SetBevel)
-                                 .Enum("Style", StatusPanelStyleType, &P::Style, &P::SetStyle)
-                                 .String("Text", &P::Text, &P::SetText)
-                                 .Integer("Width", &P::Width, &P::SetWidth)
+                                 .Enum(prop::Alignment, AlignmentType, &P::Alignment, &P::SetAlignment)
+                                 .Enum(prop::Bevel, StatusPanelBevelType, &P::Bevel, &P::SetBevel)
+                                 .Enum(prop::Style, StatusPanelStyleType, &P::Style, &P::SetStyle)
+                                 .String(prop::Text, &P::Text, &P::SetText)
+                                 .Integer(prop::Width, &P::Width, &P::SetWidth)
                                  .Build();
     return *info;
 }
@@ -199,12 +190,12 @@ const ClassInfo& TStatusBar::StaticClass() {
         ClassBuilder<S> b("TStatusBar", &TWinControl::StaticClass(), "ComCtrls");
         b.Creatable();
         AddControlProperties(b)
-            .Bool("AutoHint", &S::AutoHint, &S::SetAutoHint)
-            .Object("Panels", &S::Panels, &S::SetPanels)
-            .Bool("SimplePanel", &S::SimplePanel, &S::SetSimplePanel)
-            .String("SimpleText", &S::SimpleText, &S::SetSimpleText)
-            .Bool("SizeGrip", &S::SizeGrip, &S::SetSizeGrip)
-            .Bool("UseSystemFont", &S::UseSystemFont, &S::SetUseSystemFont);
+            .Bool(prop::AutoHint, &S::AutoHint, &S::SetAutoHint)
+            .Object(prop::Panels, &S::Panels, &S::SetPanels)
+            .Bool(prop::SimplePanel, &S::SimplePanel, &S::SetSimplePanel)
+            .String(prop::SimpleText, &S::SimpleText, &S::SetSimpleText)
+            .Bool(prop::SizeGrip, &S::SizeGrip, &S::SetSizeGrip)
+            .Bool(prop::UseSystemFont, &S::UseSystemFont, &S::SetUseSystemFont);
         return b.Build();
     }();
     return *info;
@@ -217,7 +208,7 @@ TStatusBar::TStatusBar(TComponent* owner) : TWinControl(owner), panels_(std::mak
     Font()->SetColor(clBtnText);
     SetParentFont(false);
     SetAlign(TAlign::alBottom);
-    panels_->SetOnChange([this] { Changed("Panels"); });
+    panels_->SetOnChange([this] { Changed(prop::Panels); });
 }
 
 void TStatusBar::SetPanels(TStatusPanels* value) {
@@ -236,10 +227,10 @@ void TStatusBar::SetPanels(TStatusPanels* value) {
     panels_->EndUpdate();
 }
 
-SETTER(TStatusBar, SimplePanel, bool, simplePanel_)
-SETTER(TStatusBar, SimpleText, const std::string&, simpleText_)
-SETTER(TStatusBar, SizeGrip, bool, sizeGrip_)
-SETTER(TStatusBar, UseSystemFont, bool, useSystemFont_)
+TAMARIN_SETTER(TStatusBar, SimplePanel, bool, simplePanel_)
+TAMARIN_SETTER(TStatusBar, SimpleText, const std::string&, simpleText_)
+TAMARIN_SETTER(TStatusBar, SizeGrip, bool, sizeGrip_)
+TAMARIN_SETTER(TStatusBar, UseSystemFont, bool, useSystemFont_)
 
 void TStatusBar::ChangeScale(int m, int d) { SetTop(ScaleRound(Top(), m, d)); }
 
@@ -251,12 +242,12 @@ const ClassInfo& TTabSheet::StaticClass() {
         ClassBuilder<T> b("TTabSheet", &TWinControl::StaticClass(), "ComCtrls");
         b.Creatable();
         AddControlProperties(b)
-            .Integer("BorderWidth", &T::BorderWidth, &T::SetBorderWidth)
-            .String("Caption", &TControl::Caption, &TControl::SetCaption)
-            .Bool("Highlighted", &T::Highlighted, &T::SetHighlighted)
-            .Integer("ImageIndex", &T::ImageIndex, &T::SetImageIndex)
-            .ReadOnlyInteger("PageIndex", &T::PageIndex)
-            .Bool("TabVisible", &T::TabVisible, &T::SetTabVisible);
+            .Integer(prop::BorderWidth, &T::BorderWidth, &T::SetBorderWidth)
+            .String(prop::Caption, &TControl::Caption, &TControl::SetCaption)
+            .Bool(prop::Highlighted, &T::Highlighted, &T::SetHighlighted)
+            .Integer(prop::ImageIndex, &T::ImageIndex, &T::SetImageIndex)
+            .ReadOnlyInteger(prop::PageIndex, &T::PageIndex)
+            .Bool(prop::TabVisible, &T::TabVisible, &T::SetTabVisible);
         return b.Build();
     }();
     return *info;
@@ -294,9 +285,9 @@ int TTabSheet::PageIndex() const {
     return static_cast<int>(std::find(pages.begin(), pages.end(), this) - pages.begin());
 }
 
-SETTER(TTabSheet, ImageIndex, int, imageIndex_)
-SETTER(TTabSheet, TabVisible, bool, tabVisible_)
-SETTER(TTabSheet, Highlighted, bool, highlighted_)
+TAMARIN_SETTER(TTabSheet, ImageIndex, int, imageIndex_)
+TAMARIN_SETTER(TTabSheet, TabVisible, bool, tabVisible_)
+TAMARIN_SETTER(TTabSheet, Highlighted, bool, highlighted_)
 
 const ClassInfo& TPageControl::StaticClass() {
     using P = TPageControl;
@@ -305,17 +296,17 @@ const ClassInfo& TPageControl::StaticClass() {
         b.Creatable();
         AddControlProperties(b);
         AddTabProperties(b)
-            .Object("ActivePage", &P::ActivePage, &P::SetActivePage)
-            .Bool("HotTrack", &P::HotTrack, &P::SetHotTrack)
-            .Bool("MultiLine", &P::MultiLine, &P::SetMultiLine)
-            .Bool("OwnerDraw", &P::OwnerDraw, &P::SetOwnerDraw)
-            .Bool("RaggedRight", &P::RaggedRight, &P::SetRaggedRight)
-            .Bool("ScrollOpposite", &P::ScrollOpposite, &P::SetScrollOpposite)
-            .Enum("Style", TabStyleType, &P::Style, &P::SetStyle)
-            .Integer("TabHeight", &P::TabHeight, &P::SetTabHeight)
-            .Integer("TabIndex", &P::TabIndex, &P::SetTabIndex)
-            .Enum("TabPosition", TabPositionType, &P::TabPosition, &P::SetTabPosition)
-            .Integer("TabWidth", &P::TabWidth, &P::SetTabWidth);
+            .Object(prop::ActivePage, &P::ActivePage, &P::SetActivePage)
+            .Bool(prop::HotTrack, &P::HotTrack, &P::SetHotTrack)
+            .Bool(prop::MultiLine, &P::MultiLine, &P::SetMultiLine)
+            .Bool(prop::OwnerDraw, &P::OwnerDraw, &P::SetOwnerDraw)
+            .Bool(prop::RaggedRight, &P::RaggedRight, &P::SetRaggedRight)
+            .Bool(prop::ScrollOpposite, &P::ScrollOpposite, &P::SetScrollOpposite)
+            .Enum(prop::Style, TabStyleType, &P::Style, &P::SetStyle)
+            .Integer(prop::TabHeight, &P::TabHeight, &P::SetTabHeight)
+            .Integer(prop::TabIndex, &P::TabIndex, &P::SetTabIndex)
+            .Enum(prop::TabPosition, TabPositionType, &P::TabPosition, &P::SetTabPosition)
+            .Integer(prop::TabWidth, &P::TabWidth, &P::SetTabWidth);
         return b.Build();
     }();
     return *info;
@@ -339,22 +330,21 @@ TPageControl::~TPageControl() {
 void TPageControl::InsertPage(TTabSheet* page) {
     pages_.push_back(page);
     page->pageControl_ = this;
-    Changed("Pages");
+    Changed(prop::Pages);
 }
 
 void TPageControl::RemovePage(TTabSheet* page) {
     if (page == activePage_) activePage_ = nullptr;
     pages_.erase(std::remove(pages_.begin(), pages_.end(), page), pages_.end());
     page->pageControl_ = nullptr;
-    if (!HasState(csDestroying)) Changed("Pages");
+    if (!HasState(csDestroying)) Changed(prop::Pages);
 }
 
 void TPageControl::SetActivePage(TTabSheet* page) {
     if (page && page->PageControl() != this) return;
-    if (page == activePage_) return;
-    activePage_ = page;
+    if (!Assign(activePage_, page)) return;
     for (TTabSheet* p : pages_) p->SetVisible(p == page);
-    Changed("ActivePage");
+    Changed(prop::ActivePage);
 }
 
 int TPageControl::TabIndex() const {
@@ -378,12 +368,12 @@ void TPageControl::SetTabIndex(int value) {
     }
 }
 
-SETTER(TPageControl, Style, TTabStyle, style_)
-SETTER(TPageControl, TabPosition, TTabPosition, tabPosition_)
-SETTER(TPageControl, MultiLine, bool, multiLine_)
-SETTER(TPageControl, HotTrack, bool, hotTrack_)
-SETTER(TPageControl, TabHeight, int, tabHeight_)
-SETTER(TPageControl, TabWidth, int, tabWidth_)
+TAMARIN_SETTER(TPageControl, Style, TTabStyle, style_)
+TAMARIN_SETTER(TPageControl, TabPosition, TTabPosition, tabPosition_)
+TAMARIN_SETTER(TPageControl, MultiLine, bool, multiLine_)
+TAMARIN_SETTER(TPageControl, HotTrack, bool, hotTrack_)
+TAMARIN_SETTER(TPageControl, TabHeight, int, tabHeight_)
+TAMARIN_SETTER(TPageControl, TabWidth, int, tabWidth_)
 
 // ---- rich edit
 
@@ -394,18 +384,18 @@ const ClassInfo& TRichEdit::StaticClass() {
         b.Creatable();
         AddControlProperties(b);
         AddTabProperties(b)
-            .Enum("Alignment", AlignmentType, &R::Alignment, &R::SetAlignment)
-            .Enum("BorderStyle", BorderStyleType, &R::BorderStyle, &R::SetBorderStyle)
-            .Bool("HideScrollBars", &R::HideScrollBars, &R::SetHideScrollBars)
-            .Bool("HideSelection", &R::HideSelection, &R::SetHideSelection)
-            .Object("Lines", &R::Lines, &R::SetLines)
-            .Integer("MaxLength", &R::MaxLength, &R::SetMaxLength)
-            .Bool("PlainText", &R::PlainText, &R::SetPlainText)
-            .Bool("ReadOnly", &R::ReadOnly, &R::SetReadOnly)
-            .Enum("ScrollBars", ScrollStyleType, &R::ScrollBars, &R::SetScrollBars)
-            .Bool("WantReturns", &R::WantReturns, &R::SetWantReturns)
-            .Bool("WantTabs", &R::WantTabs, &R::SetWantTabs)
-            .Bool("WordWrap", &R::WordWrap, &R::SetWordWrap);
+            .Enum(prop::Alignment, AlignmentType, &R::Alignment, &R::SetAlignment)
+            .Enum(prop::BorderStyle, BorderStyleType, &R::BorderStyle, &R::SetBorderStyle)
+            .Bool(prop::HideScrollBars, &R::HideScrollBars, &R::SetHideScrollBars)
+            .Bool(prop::HideSelection, &R::HideSelection, &R::SetHideSelection)
+            .Object(prop::Lines, &R::Lines, &R::SetLines)
+            .Integer(prop::MaxLength, &R::MaxLength, &R::SetMaxLength)
+            .Bool(prop::PlainText, &R::PlainText, &R::SetPlainText)
+            .Bool(prop::ReadOnly, &R::ReadOnly, &R::SetReadOnly)
+            .Enum(prop::ScrollBars, ScrollStyleType, &R::ScrollBars, &R::SetScrollBars)
+            .Bool(prop::WantReturns, &R::WantReturns, &R::SetWantReturns)
+            .Bool(prop::WantTabs, &R::WantTabs, &R::SetWantTabs)
+            .Bool(prop::WordWrap, &R::WordWrap, &R::SetWordWrap);
         return b.Build();
     }();
     return *info;
@@ -422,19 +412,19 @@ const ClassInfo& TTrackBar::StaticClass() {
         b.Creatable();
         AddControlProperties(b);
         AddTabProperties(b)
-            .Integer("Frequency", &T::Frequency, &T::SetFrequency)
-            .Integer("LineSize", &T::LineSize, &T::SetLineSize)
-            .Integer("Max", &T::Max, &T::SetMax)
-            .Integer("Min", &T::Min, &T::SetMin)
-            .Enum("Orientation", TrackBarOrientationType, &T::Orientation, &T::SetOrientation)
-            .Integer("PageSize", &T::PageSize, &T::SetPageSize)
-            .Integer("Position", &T::Position, &T::SetPosition)
-            .Integer("SelEnd", &T::SelEnd, &T::SetSelEnd)
-            .Integer("SelStart", &T::SelStart, &T::SetSelStart)
-            .Bool("SliderVisible", &T::SliderVisible, &T::SetSliderVisible)
-            .Integer("ThumbLength", &T::ThumbLength, &T::SetThumbLength)
-            .Enum("TickMarks", TickMarkType, &T::TickMarks, &T::SetTickMarks)
-            .Enum("TickStyle", TickStyleType, &T::TickStyle, &T::SetTickStyle);
+            .Integer(prop::Frequency, &T::Frequency, &T::SetFrequency)
+            .Integer(prop::LineSize, &T::LineSize, &T::SetLineSize)
+            .Integer(prop::Max, &T::Max, &T::SetMax)
+            .Integer(prop::Min, &T::Min, &T::SetMin)
+            .Enum(prop::Orientation, TrackBarOrientationType, &T::Orientation, &T::SetOrientation)
+            .Integer(prop::PageSize, &T::PageSize, &T::SetPageSize)
+            .Integer(prop::Position, &T::Position, &T::SetPosition)
+            .Integer(prop::SelEnd, &T::SelEnd, &T::SetSelEnd)
+            .Integer(prop::SelStart, &T::SelStart, &T::SetSelStart)
+            .Bool(prop::SliderVisible, &T::SliderVisible, &T::SetSliderVisible)
+            .Integer(prop::ThumbLength, &T::ThumbLength, &T::SetThumbLength)
+            .Enum(prop::TickMarks, TickMarkType, &T::TickMarks, &T::SetTickMarks)
+            .Enum(prop::TickStyle, TickStyleType, &T::TickStyle, &T::SetTickStyle);
         return b.Build();
     }();
     return *info;
@@ -446,36 +436,34 @@ TTrackBar::TTrackBar(TComponent* owner) : TWinControl(owner) {
     InitTabStop(true);
 }
 
-SETTER(TTrackBar, Orientation, TTrackBarOrientation, orientation_)
-SETTER(TTrackBar, Frequency, int, frequency_)
-SETTER(TTrackBar, LineSize, int, lineSize_)
-SETTER(TTrackBar, PageSize, int, pageSize_)
-SETTER(TTrackBar, SelStart, int, selStart_)
-SETTER(TTrackBar, SelEnd, int, selEnd_)
-SETTER(TTrackBar, ThumbLength, int, thumbLength_)
-SETTER(TTrackBar, SliderVisible, bool, sliderVisible_)
-SETTER(TTrackBar, TickMarks, TTickMark, tickMarks_)
-SETTER(TTrackBar, TickStyle, TTickStyle, tickStyle_)
+TAMARIN_SETTER(TTrackBar, Orientation, TTrackBarOrientation, orientation_)
+TAMARIN_SETTER(TTrackBar, Frequency, int, frequency_)
+TAMARIN_SETTER(TTrackBar, LineSize, int, lineSize_)
+TAMARIN_SETTER(TTrackBar, PageSize, int, pageSize_)
+TAMARIN_SETTER(TTrackBar, SelStart, int, selStart_)
+TAMARIN_SETTER(TTrackBar, SelEnd, int, selEnd_)
+TAMARIN_SETTER(TTrackBar, ThumbLength, int, thumbLength_)
+TAMARIN_SETTER(TTrackBar, SliderVisible, bool, sliderVisible_)
+TAMARIN_SETTER(TTrackBar, TickMarks, TTickMark, tickMarks_)
+TAMARIN_SETTER(TTrackBar, TickStyle, TTickStyle, tickStyle_)
 
 void TTrackBar::SetMin(int value) {
-    min_ = value;
+    if (!Assign(min_, value)) return;
     if (max_ < min_) max_ = min_;
     position_ = std::clamp(position_, min_, max_);
-    Changed("Min");
+    Changed(prop::Min);
 }
 
 void TTrackBar::SetMax(int value) {
-    max_ = value;
+    if (!Assign(max_, value)) return;
     if (min_ > max_) min_ = max_;
     position_ = std::clamp(position_, min_, max_);
-    Changed("Max");
+    Changed(prop::Max);
 }
 
 void TTrackBar::SetPosition(int value) {
     value = std::clamp(value, min_, max_);
-    if (value == position_) return;
-    position_ = value;
-    Changed("Position");
+    if (Assign(position_, value)) Changed(prop::Position);
 }
 
 // ---- progress bar
@@ -487,12 +475,12 @@ const ClassInfo& TProgressBar::StaticClass() {
         b.Creatable();
         AddControlProperties(b);
         AddTabProperties(b)
-            .Integer("Max", &P::Max, &P::SetMax)
-            .Integer("Min", &P::Min, &P::SetMin)
-            .Enum("Orientation", ProgressBarOrientationType, &P::Orientation, &P::SetOrientation)
-            .Integer("Position", &P::Position, &P::SetPosition)
-            .Bool("Smooth", &P::Smooth, &P::SetSmooth)
-            .Integer("Step", &P::Step, &P::SetStep);
+            .Integer(prop::Max, &P::Max, &P::SetMax)
+            .Integer(prop::Min, &P::Min, &P::SetMin)
+            .Enum(prop::Orientation, ProgressBarOrientationType, &P::Orientation, &P::SetOrientation)
+            .Integer(prop::Position, &P::Position, &P::SetPosition)
+            .Bool(prop::Smooth, &P::Smooth, &P::SetSmooth)
+            .Integer(prop::Step, &P::Step, &P::SetStep);
         return b.Build();
     }();
     return *info;
@@ -503,21 +491,12 @@ TProgressBar::TProgressBar(TComponent* owner) : TWinControl(owner) {
     InitColor(clBtnFace, false);
 }
 
-SETTER(TProgressBar, Orientation, TProgressBarOrientation, orientation_)
-SETTER(TProgressBar, Smooth, bool, smooth_)
+TAMARIN_SETTER(TProgressBar, Orientation, TProgressBarOrientation, orientation_)
+TAMARIN_SETTER(TProgressBar, Smooth, bool, smooth_)
 
-void TProgressBar::SetMin(int value) {
-    min_ = value;
-    Changed("Min");
-}
-void TProgressBar::SetMax(int value) {
-    max_ = value;
-    Changed("Max");
-}
-void TProgressBar::SetPosition(int value) {
-    position_ = value;
-    Changed("Position");
-}
+TAMARIN_SETTER(TProgressBar, Min, int, min_)
+TAMARIN_SETTER(TProgressBar, Max, int, max_)
+TAMARIN_SETTER(TProgressBar, Position, int, position_)
 
 // ---- up-down
 
@@ -528,16 +507,16 @@ const ClassInfo& TUpDown::StaticClass() {
         b.Creatable();
         AddControlProperties(b);
         AddTabProperties(b)
-            .Enum("AlignButton", UDAlignButtonType, &U::AlignButton, &U::SetAlignButton)
-            .Bool("ArrowKeys", &U::ArrowKeys, &U::SetArrowKeys)
-            .Object("Associate", &U::Associate, &U::SetAssociate)
-            .Integer("Increment", &U::Increment, &U::SetIncrement)
-            .Integer("Max", &U::Max, &U::SetMax)
-            .Integer("Min", &U::Min, &U::SetMin)
-            .Enum("Orientation", UDOrientationType, &U::Orientation, &U::SetOrientation)
-            .Integer("Position", &U::Position, &U::SetPosition)
-            .Bool("Thousands", &U::Thousands, &U::SetThousands)
-            .Bool("Wrap", &U::Wrap, &U::SetWrap);
+            .Enum(prop::AlignButton, UDAlignButtonType, &U::AlignButton, &U::SetAlignButton)
+            .Bool(prop::ArrowKeys, &U::ArrowKeys, &U::SetArrowKeys)
+            .Object(prop::Associate, &U::Associate, &U::SetAssociate)
+            .Integer(prop::Increment, &U::Increment, &U::SetIncrement)
+            .Integer(prop::Max, &U::Max, &U::SetMax)
+            .Integer(prop::Min, &U::Min, &U::SetMin)
+            .Enum(prop::Orientation, UDOrientationType, &U::Orientation, &U::SetOrientation)
+            .Integer(prop::Position, &U::Position, &U::SetPosition)
+            .Bool(prop::Thousands, &U::Thousands, &U::SetThousands)
+            .Bool(prop::Wrap, &U::Wrap, &U::SetWrap);
         return b.Build();
     }();
     return *info;
@@ -548,24 +527,15 @@ TUpDown::TUpDown(TComponent* owner) : TWinControl(owner) {
     InitColor(clBtnFace, false);
 }
 
-SETTER(TUpDown, Orientation, TUDOrientation, orientation_)
-SETTER(TUpDown, Wrap, bool, wrap_)
+TAMARIN_SETTER(TUpDown, Orientation, TUDOrientation, orientation_)
+TAMARIN_SETTER(TUpDown, Wrap, bool, wrap_)
 
-void TUpDown::SetMin(int value) {
-    min_ = value;
-    Changed("Min");
-}
-void TUpDown::SetMax(int value) {
-    max_ = value;
-    Changed("Max");
-}
-void TUpDown::SetPosition(int value) {
-    position_ = value;
-    Changed("Position");
-}
+TAMARIN_SETTER(TUpDown, Min, int, min_)
+TAMARIN_SETTER(TUpDown, Max, int, max_)
+TAMARIN_SETTER(TUpDown, Position, int, position_)
+
 void TUpDown::SetAssociate(TWinControl* value) {
-    associate_ = value == this ? nullptr : value;
-    Changed("Associate");
+    if (Assign(associate_, value == this ? nullptr : value)) Changed(prop::Associate);
 }
 
 void TUpDown::Notification(TComponent* component, TOperation operation) {

@@ -41,7 +41,7 @@ void TControl::SetParent(TWinControl* parent) {
     if (parent == parent_) return;
     if (parent_) parent_->RemoveControl(this);
     if (parent) parent->InsertControl(this);
-    Changed("Parent");
+    Changed(prop::Parent);
     if (parent_) {
         if (parentFont_) ParentFontChanged();
         if (parentColor_) ParentColorChanged();
@@ -58,49 +58,32 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     top_ = top;
     width_ = width;
     height_ = height;
-    if (l) Changed("Left");
-    if (t) Changed("Top");
-    if (w) Changed("Width");
-    if (h) Changed("Height");
+    if (l) Changed(prop::Left);
+    if (t) Changed(prop::Top);
+    if (w) Changed(prop::Width);
+    if (h) Changed(prop::Height);
 }
 
-void TControl::SetCaption(const std::string& value) {
-    if (value == text_) return;
-    text_ = value;
-    Changed("Caption");
-}
-
-void TControl::SetVisible(bool value) {
-    if (value == visible_) return;
-    visible_ = value;
-    Changed("Visible");
-}
-
-void TControl::SetEnabled(bool value) {
-    if (value == enabled_) return;
-    enabled_ = value;
-    Changed("Enabled");
-}
+TAMARIN_SETTER(TControl, Caption, const std::string&, text_)
+TAMARIN_SETTER(TControl, Visible, bool, visible_)
+TAMARIN_SETTER(TControl, Enabled, bool, enabled_)
 
 void TControl::SetColor(TColor value) {
     parentColor_ = false;
-    if (value == color_) return;
-    color_ = value;
-    Changed("Color");
+    if (!Assign(color_, value)) return;
+    Changed(prop::Color);
     if (auto* self = dynamic_cast<TWinControl*>(this)) self->ColorChangedForChildren();
 }
 
 void TControl::SetParentColor(bool value) {
-    if (value == parentColor_) return;
-    parentColor_ = value;
-    if (value) ParentColorChanged();
+    if (Assign(parentColor_, value) && value) ParentColorChanged();
 }
 
 void TControl::ParentColorChanged() {
     if (!parentColor_ || !parent_) return;
     if (parent_->Color() != color_) {
         color_ = parent_->Color();
-        Changed("Color");
+        Changed(prop::Color);
         if (auto* self = dynamic_cast<TWinControl*>(this)) self->ColorChangedForChildren();
     }
 }
@@ -110,9 +93,7 @@ void TControl::SetFont(TFont* value) {
 }
 
 void TControl::SetParentFont(bool value) {
-    if (value == parentFont_) return;
-    parentFont_ = value;
-    if (value) ParentFontChanged();
+    if (Assign(parentFont_, value) && value) ParentFontChanged();
 }
 
 void TControl::ParentFontChanged() {
@@ -124,37 +105,21 @@ void TControl::ParentFontChanged() {
 
 void TControl::FontChanged() {
     if (!takingParentFont_) parentFont_ = false;
-    Changed("Font");
+    Changed(prop::Font);
 }
 
-void TControl::SetAlign(TAlign value) {
-    if (value == align_) return;
-    align_ = value;
-    Changed("Align");
-}
-
-void TControl::SetAnchors(uint32_t value) {
-    anchors_ = value;
-    Changed("Anchors");
-}
-
-void TControl::SetHint(const std::string& value) {
-    hint_ = value;
-    Changed("Hint");
-}
+TAMARIN_SETTER(TControl, Align, TAlign, align_)
+TAMARIN_SETTER(TControl, Anchors, uint32_t, anchors_)
+TAMARIN_SETTER(TControl, Hint, const std::string&, hint_)
 
 void TControl::SetShowHint(bool value) {
-    showHint_ = value;
     parentShowHint_ = false;
-    Changed("ShowHint");
+    if (Assign(showHint_, value)) Changed(prop::ShowHint);
 }
 
 void TControl::SetParentShowHint(bool value) { parentShowHint_ = value; }
 
-void TControl::SetCursor(int value) {
-    cursor_ = value;
-    Changed("Cursor");
-}
+TAMARIN_SETTER(TControl, Cursor, int, cursor_)
 
 void TControl::SetDragMode(TDragMode value) { dragMode_ = value; }
 
@@ -226,7 +191,7 @@ void TWinControl::SetTabOrder(int value) {
     }
     if (!Parent()) return;
     Parent()->MoveInTabList(this, value);
-    Changed("TabOrder");
+    Changed(prop::TabOrder);
 }
 
 void TWinControl::MoveInTabList(TWinControl* child, int position) {
@@ -249,17 +214,11 @@ void TWinControl::FixupTabList() {
         if (slots[static_cast<size_t>(i)]) MoveInTabList(slots[static_cast<size_t>(i)], i);
 }
 
-void TWinControl::SetTabStop(bool value) {
-    if (value == tabStop_) return;
-    tabStop_ = value;
-    Changed("TabStop");
-}
+TAMARIN_SETTER(TWinControl, TabStop, bool, tabStop_)
 
 void TWinControl::SetCtl3D(bool value) {
     parentCtl3D_ = false;
-    if (value == ctl3D_) return;
-    ctl3D_ = value;
-    Changed("Ctl3D");
+    if (Assign(ctl3D_, value)) Changed(prop::Ctl3D);
 }
 
 void TWinControl::FontChanged() {

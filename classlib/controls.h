@@ -213,32 +213,32 @@ public:
 // Adds the published properties every visible control class shares.
 template <class T>
 ClassBuilder<T>& AddControlProperties(ClassBuilder<T>& b) {
-    return b.Integer("Left", &TControl::Left, &TControl::SetLeft)
-        .Integer("Top", &TControl::Top, &TControl::SetTop)
-        .Integer("Width", &TControl::Width, &TControl::SetWidth)
-        .Integer("Height", &TControl::Height, &TControl::SetHeight)
-        .Enum("Align", AlignType, &TControl::Align, &TControl::SetAlign)
-        .Set("Anchors", AnchorKindType, &TControl::Anchors, &TControl::SetAnchors)
-        .Integer("Color", &TControl::Color, &TControl::SetColor, &ColorIdents)
-        .Integer("Cursor", &TControl::Cursor, &TControl::SetCursor)
-        .Enum("DragMode", DragModeType, &TControl::DragMode, &TControl::SetDragMode)
-        .Bool("Enabled", &TControl::Enabled, &TControl::SetEnabled)
-        .Object("Font", &TControl::Font, &TControl::SetFont)
-        .Integer("HelpContext", &TControl::HelpContext, &TControl::SetHelpContext)
-        .String("Hint", &TControl::Hint, &TControl::SetHint)
-        .Bool("ParentColor", &TControl::ParentColor, &TControl::SetParentColor)
-        .Bool("ParentFont", &TControl::ParentFont, &TControl::SetParentFont)
-        .Bool("ParentShowHint", &TControl::ParentShowHint, &TControl::SetParentShowHint)
-        .Bool("ShowHint", &TControl::ShowHint, &TControl::SetShowHint)
-        .Bool("Visible", &TControl::Visible, &TControl::SetVisible)
-        .Event("OnClick", &TControl::OnClick, &TControl::SetOnClick);
+    return b.Integer(prop::Left, &TControl::Left, &TControl::SetLeft)
+        .Integer(prop::Top, &TControl::Top, &TControl::SetTop)
+        .Integer(prop::Width, &TControl::Width, &TControl::SetWidth)
+        .Integer(prop::Height, &TControl::Height, &TControl::SetHeight)
+        .Enum(prop::Align, AlignType, &TControl::Align, &TControl::SetAlign)
+        .Set(prop::Anchors, AnchorKindType, &TControl::Anchors, &TControl::SetAnchors)
+        .Integer(prop::Color, &TControl::Color, &TControl::SetColor, &ColorIdents)
+        .Integer(prop::Cursor, &TControl::Cursor, &TControl::SetCursor)
+        .Enum(prop::DragMode, DragModeType, &TControl::DragMode, &TControl::SetDragMode)
+        .Bool(prop::Enabled, &TControl::Enabled, &TControl::SetEnabled)
+        .Object(prop::Font, &TControl::Font, &TControl::SetFont)
+        .Integer(prop::HelpContext, &TControl::HelpContext, &TControl::SetHelpContext)
+        .String(prop::Hint, &TControl::Hint, &TControl::SetHint)
+        .Bool(prop::ParentColor, &TControl::ParentColor, &TControl::SetParentColor)
+        .Bool(prop::ParentFont, &TControl::ParentFont, &TControl::SetParentFont)
+        .Bool(prop::ParentShowHint, &TControl::ParentShowHint, &TControl::SetParentShowHint)
+        .Bool(prop::ShowHint, &TControl::ShowHint, &TControl::SetShowHint)
+        .Bool(prop::Visible, &TControl::Visible, &TControl::SetVisible)
+        .Event(prop::OnClick, &TControl::OnClick, &TControl::SetOnClick);
 }
 
 // TabOrder and TabStop, published by the windowed classes that take the focus.
 template <class T>
 ClassBuilder<T>& AddTabProperties(ClassBuilder<T>& b) {
-    return b.Integer("TabOrder", &TWinControl::TabOrder, &TWinControl::SetTabOrder)
-        .Bool("TabStop", &TWinControl::TabStop, &TWinControl::SetTabStop)
-        .Bool("Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D)
-        .Bool("ParentCtl3D", &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D);
+    return b.Integer(prop::TabOrder, &TWinControl::TabOrder, &TWinControl::SetTabOrder)
+        .Bool(prop::TabStop, &TWinControl::TabStop, &TWinControl::SetTabStop)
+        .Bool(prop::Ctl3D, &TWinControl::Ctl3D, &TWinControl::SetCtl3D)
+        .Bool(prop::ParentCtl3D, &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D);
 }

@@ -2,13 +2,6 @@
 
 const EnumInfo BevelCutType{"TBevelCut", {"bvNone", "bvLowered", "bvRaised", "bvSpace"}};
 
-#define SETTER(Class, Name, Type, member) \
-    void Class::Set##Name(Type value) {   \
-        if (member == value) return;      \
-        member = value;                   \
-        Changed(#Name);                   \
-    }
-
 const ClassInfo& TCustomPanel::StaticClass() {
     static const auto info =
         ClassBuilder<TCustomPanel>("TCustomPanel", &TCustomControl::StaticClass(), "ExtCtrls").Build();
@@ -20,12 +13,12 @@ TCustomPanel::TCustomPanel(TComponent* owner) : TCustomControl(owner) {
     InitColor(clBtnFace, false);
 }
 
-SETTER(TCustomPanel, Alignment, TAlignment, alignment_)
-SETTER(TCustomPanel, BevelInner, TBevelCut, bevelInner_)
-SETTER(TCustomPanel, BevelOuter, TBevelCut, bevelOuter_)
-SETTER(TCustomPanel, BevelWidth, int, bevelWidth_)
-SETTER(TCustomPanel, BorderStyle, TBorderStyle, borderStyle_)
-SETTER(TCustomPanel, BorderWidth, int, borderWidth_)
+TAMARIN_SETTER(TCustomPanel, Alignment, TAlignment, alignment_)
+TAMARIN_SETTER(TCustomPanel, BevelInner, TBevelCut, bevelInner_)
+TAMARIN_SETTER(TCustomPanel, BevelOuter, TBevelCut, bevelOuter_)
+TAMARIN_SETTER(TCustomPanel, BevelWidth, int, bevelWidth_)
+TAMARIN_SETTER(TCustomPanel, BorderStyle, TBorderStyle, borderStyle_)
+TAMARIN_SETTER(TCustomPanel, BorderWidth, int, borderWidth_)
 
 const ClassInfo& TPanel::StaticClass() {
     using P = TPanel;
@@ -34,17 +27,17 @@ const ClassInfo& TPanel::StaticClass() {
         b.Creatable();
         AddControlProperties(b);
         AddTabProperties(b)
-            .Enum("Alignment", AlignmentType, &P::Alignment, &P::SetAlignment)
-            .Bool("AutoSize", &P::AutoSize, &P::SetAutoSize)
-            .Enum("BevelInner", BevelCutType, &P::BevelInner, &P::SetBevelInner)
-            .Enum("BevelOuter", BevelCutType, &P::BevelOuter, &P::SetBevelOuter)
-            .Integer("BevelWidth", &P::BevelWidth, &P::SetBevelWidth)
-            .Enum("BorderStyle", BorderStyleType, &P::BorderStyle, &P::SetBorderStyle)
-            .Integer("BorderWidth", &P::BorderWidth, &P::SetBorderWidth)
-            .String("Caption", &TControl::Caption, &TControl::SetCaption)
-            .Bool("DockSite", &P::DockSite, &P::SetDockSite)
-            .Bool("FullRepaint", &P::FullRepaint, &P::SetFullRepaint)
-            .Bool("UseDockManager", &P::UseDockManager, &P::SetUseDockManager);
+            .Enum(prop::Alignment, AlignmentType, &P::Alignment, &P::SetAlignment)
+            .Bool(prop::AutoSize, &P::AutoSize, &P::SetAutoSize)
+            .Enum(prop::BevelInner, BevelCutType, &P::BevelInner, &P::SetBevelInner)
+            .Enum(prop::BevelOuter, BevelCutType, &P::BevelOuter, &P::SetBevelOuter)
+            .Integer(prop::BevelWidth, &P::BevelWidth, &P::SetBevelWidth)
+            .Enum(prop::BorderStyle, BorderStyleType, &P::BorderStyle, &P::SetBorderStyle)
+            .Integer(prop::BorderWidth, &P::BorderWidth, &P::SetBorderWidth)
+            .String(prop::Caption, &TControl::Caption, &TControl::SetCaption)
+            .Bool(prop::DockSite, &P::DockSite, &P::SetDockSite)
+            .Bool(prop::FullRepaint, &P::FullRepaint, &P::SetFullRepaint)
+            .Bool(prop::UseDockManager, &P::UseDockManager, &P::SetUseDockManager);
         return b.Build();
     }();
     return *info;
@@ -56,12 +49,12 @@ const ClassInfo& TImage::StaticClass() {
         ClassBuilder<I> b("TImage", &TGraphicControl::StaticClass(), "ExtCtrls");
         b.Creatable();
         AddControlProperties(b)
-            .Bool("AutoSize", &I::AutoSize, &I::SetAutoSize)
-            .Bool("Center", &I::Center, &I::SetCenter)
-            .Bool("IncrementalDisplay", &I::IncrementalDisplay, &I::SetIncrementalDisplay)
-            .Bool("Proportional", &I::Proportional, &I::SetProportional)
-            .Bool("Stretch", &I::Stretch, &I::SetStretch)
-            .Bool("Transparent", &I::Transparent, &I::SetTransparent);
+            .Bool(prop::AutoSize, &I::AutoSize, &I::SetAutoSize)
+            .Bool(prop::Center, &I::Center, &I::SetCenter)
+            .Bool(prop::IncrementalDisplay, &I::IncrementalDisplay, &I::SetIncrementalDisplay)
+            .Bool(prop::Proportional, &I::Proportional, &I::SetProportional)
+            .Bool(prop::Stretch, &I::Stretch, &I::SetStretch)
+            .Bool(prop::Transparent, &I::Transparent, &I::SetTransparent);
         return b.Build();
     }();
     return *info;
@@ -72,7 +65,7 @@ TImage::TImage(TComponent* owner) : TGraphicControl(owner) {
     InitColor(clBtnFace, true);
 }
 
-SETTER(TImage, Stretch, bool, stretch_)
-SETTER(TImage, Center, bool, center_)
-SETTER(TImage, Proportional, bool, proportional_)
-SETTER(TImage, Transparent, bool, transparent_)
+TAMARIN_SETTER(TImage, Stretch, bool, stretch_)
+TAMARIN_SETTER(TImage, Center, bool, center_)
+TAMARIN_SETTER(TImage, Proportional, bool, proportional_)
+TAMARIN_SETTER(TImage, Transparent, bool, transparent_)

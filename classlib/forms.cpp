@@ -19,13 +19,13 @@ const EnumInfo DefaultMonitorType{"TDefaultMonitor", {"dmDesktop", "dmPrimary", 
 const ClassInfo& TControlScrollBar::StaticClass() {
     using B = TControlScrollBar;
     static const auto info = ClassBuilder<B>("TControlScrollBar", &TPersistent::StaticClass(), "Forms")
-                                 .Integer("Increment", &B::Increment, &B::SetIncrement)
-                                 .Integer("Margin", &B::Margin, &B::SetMargin)
-                                 .Integer("Position", &B::Position, &B::SetPosition)
-                                 .Integer("Range", &B::Range, &B::SetRange)
-                                 .Bool("Smooth", &B::Smooth, &B::SetSmooth)
-                                 .Bool("Tracking", &B::Tracking, &B::SetTracking)
-                                 .Bool("Visible", &B::Visible, &B::SetVisible)
+                                 .Integer(prop::Increment, &B::Increment, &B::SetIncrement)
+                                 .Integer(prop::Margin, &B::Margin, &B::SetMargin)
+                                 .Integer(prop::Position, &B::Position, &B::SetPosition)
+                                 .Integer(prop::Range, &B::Range, &B::SetRange)
+                                 .Bool(prop::Smooth, &B::Smooth, &B::SetSmooth)
+                                 .Bool(prop::Tracking, &B::Tracking, &B::SetTracking)
+                                 .Bool(prop::Visible, &B::Visible, &B::SetVisible)
                                  .Build();
     return *info;
 }
@@ -41,42 +41,36 @@ TScrollingWinControl::TScrollingWinControl(TComponent* owner)
       horz_(std::make_unique<TControlScrollBar>(TScrollBarKind::sbHorizontal)),
       vert_(std::make_unique<TControlScrollBar>(TScrollBarKind::sbVertical)) {}
 
-void TScrollingWinControl::SetAutoScroll(bool value) {
-    if (value == autoScroll_) return;
-    autoScroll_ = value;
-    Changed("AutoScroll");
-}
-
 const ClassInfo& TCustomForm::StaticClass() {
     using F = TCustomForm;
     static const auto info = [] {
         ClassBuilder<F> b("TCustomForm", &TScrollingWinControl::StaticClass(), "Forms");
         AddControlProperties(b)
-            .String("Caption", &TControl::Caption, &TControl::SetCaption)
-            .Bool("Ctl3D", &TWinControl::Ctl3D, &TWinControl::SetCtl3D)
-            .Object("ActiveControl", &F::ActiveControl, &F::SetActiveControl)
-            .Bool("AlphaBlend", &F::AlphaBlend, &F::SetAlphaBlend)
-            .Integer("AlphaBlendValue", &F::AlphaBlendValue, &F::SetAlphaBlendValue)
-            .Bool("AutoScroll", &TScrollingWinControl::AutoScroll, &TScrollingWinControl::SetAutoScroll)
-            .Bool("AutoSize", &F::AutoSize, &F::SetAutoSize)
-            .Set("BorderIcons", BorderIconType, &F::BorderIcons, &F::SetBorderIcons)
-            .Enum("BorderStyle", FormBorderStyleType, &F::BorderStyle, &F::SetBorderStyle)
-            .Integer("ClientHeight", &F::ClientHeight, &F::SetClientHeight)
-            .Integer("ClientWidth", &F::ClientWidth, &F::SetClientWidth)
-            .Enum("DefaultMonitor", DefaultMonitorType, &F::DefaultMonitor, &F::SetDefaultMonitor)
-            .Enum("FormStyle", FormStyleType, &F::FormStyle, &F::SetFormStyle)
-            .String("HelpFile", &F::HelpFile, &F::SetHelpFile)
-            .Object("HorzScrollBar", &TScrollingWinControl::HorzScrollBar)
-            .Bool("KeyPreview", &F::KeyPreview, &F::SetKeyPreview)
-            .Object("Menu", &F::Menu, &F::SetMenu)
-            .Bool("OldCreateOrder", &F::OldCreateOrder, &F::SetOldCreateOrder)
-            .Integer("PixelsPerInch", &F::PixelsPerInch, &F::SetPixelsPerInch)
-            .Enum("Position", PositionType, &F::Position, &F::SetPosition)
-            .Bool("Scaled", &F::Scaled, &F::SetScaled)
-            .Bool("TransparentColor", &F::TransparentColor, &F::SetTransparentColor)
-            .Object("VertScrollBar", &TScrollingWinControl::VertScrollBar)
-            .Enum("WindowState", WindowStateType, &F::WindowState, &F::SetWindowState)
-            .Event("OnCreate", &F::OnCreate, &F::SetOnCreate);
+            .String(prop::Caption, &TControl::Caption, &TControl::SetCaption)
+            .Bool(prop::Ctl3D, &TWinControl::Ctl3D, &TWinControl::SetCtl3D)
+            .Object(prop::ActiveControl, &F::ActiveControl, &F::SetActiveControl)
+            .Bool(prop::AlphaBlend, &F::AlphaBlend, &F::SetAlphaBlend)
+            .Integer(prop::AlphaBlendValue, &F::AlphaBlendValue, &F::SetAlphaBlendValue)
+            .Bool(prop::AutoScroll, &TScrollingWinControl::AutoScroll, &TScrollingWinControl::SetAutoScroll)
+            .Bool(prop::AutoSize, &F::AutoSize, &F::SetAutoSize)
+            .Set(prop::BorderIcons, BorderIconType, &F::BorderIcons, &F::SetBorderIcons)
+            .Enum(prop::BorderStyle, FormBorderStyleType, &F::BorderStyle, &F::SetBorderStyle)
+            .Integer(prop::ClientHeight, &F::ClientHeight, &F::SetClientHeight)
+            .Integer(prop::ClientWidth, &F::ClientWidth, &F::SetClientWidth)
+            .Enum(prop::DefaultMonitor, DefaultMonitorType, &F::DefaultMonitor, &F::SetDefaultMonitor)
+            .Enum(prop::FormStyle, FormStyleType, &F::FormStyle, &F::SetFormStyle)
+            .String(prop::HelpFile, &F::HelpFile, &F::SetHelpFile)
+            .Object(prop::HorzScrollBar, &TScrollingWinControl::HorzScrollBar)
+            .Bool(prop::KeyPreview, &F::KeyPreview, &F::SetKeyPreview)
+            .Object(prop::Menu, &F::Menu, &F::SetMenu)
+            .Bool(prop::OldCreateOrder, &F::OldCreateOrder, &F::SetOldCreateOrder)
+            .Integer(prop::PixelsPerInch, &F::PixelsPerInch, &F::SetPixelsPerInch)
+            .Enum(prop::Position, PositionType, &F::Position, &F::SetPosition)
+            .Bool(prop::Scaled, &F::Scaled, &F::SetScaled)
+            .Bool(prop::TransparentColor, &F::TransparentColor, &F::SetTransparentColor)
+            .Object(prop::VertScrollBar, &TScrollingWinControl::VertScrollBar)
+            .Enum(prop::WindowState, WindowStateType, &F::WindowState, &F::SetWindowState)
+            .Event(prop::OnCreate, &F::OnCreate, &F::SetOnCreate);
         return b.Build();
     }();
     return *info;
@@ -96,49 +90,35 @@ TCustomForm::~TCustomForm() {
     DestroyComponents();
 }
 
-void TCustomForm::SetBorderStyle(TFormBorderStyle value) {
-    borderStyle_ = value;
-    Changed("BorderStyle");
+TAMARIN_SETTER(TScrollingWinControl, AutoScroll, bool, autoScroll_)
+TAMARIN_SETTER(TCustomForm, BorderStyle, TFormBorderStyle, borderStyle_)
+TAMARIN_SETTER(TCustomForm, BorderIcons, uint32_t, borderIcons_)
+TAMARIN_SETTER(TCustomForm, Position, TPosition, position_)
+TAMARIN_SETTER(TCustomForm, FormStyle, TFormStyle, formStyle_)
+TAMARIN_SETTER(TCustomForm, AlphaBlend, bool, alphaBlend_)
+TAMARIN_SETTER(TCustomForm, Menu, TMainMenu*, menu_)
+
+void TCustomForm::SetAlphaBlendValue(int value) {
+    if (Assign(alphaBlendValue_, value & 0xFF)) Changed(prop::AlphaBlendValue);
 }
-void TCustomForm::SetBorderIcons(uint32_t value) {
-    borderIcons_ = value;
-    Changed("BorderIcons");
-}
-void TCustomForm::SetPosition(TPosition value) {
-    position_ = value;
-    Changed("Position");
-}
+
+// These four are requests to the window, whose own state can move away from the stored
+// value (the user resizes, minimises, or moves the focus): an equal value is announced too.
 void TCustomForm::SetWindowState(TWindowState value) {
     windowState_ = value;
-    Changed("WindowState");
-}
-void TCustomForm::SetFormStyle(TFormStyle value) {
-    formStyle_ = value;
-    Changed("FormStyle");
-}
-void TCustomForm::SetAlphaBlend(bool value) {
-    alphaBlend_ = value;
-    Changed("AlphaBlend");
-}
-void TCustomForm::SetAlphaBlendValue(int value) {
-    alphaBlendValue_ = value & 0xFF;
-    Changed("AlphaBlendValue");
-}
-void TCustomForm::SetMenu(TMainMenu* menu) {
-    menu_ = menu;
-    Changed("Menu");
+    Changed(prop::WindowState);
 }
 void TCustomForm::SetActiveControl(TWinControl* control) {
     activeControl_ = control;
-    Changed("ActiveControl");
+    Changed(prop::ActiveControl);
 }
 void TCustomForm::SetClientWidth(int value) {
     clientWidth_ = value;
-    Changed("ClientWidth");
+    Changed(prop::ClientWidth);
 }
 void TCustomForm::SetClientHeight(int value) {
     clientHeight_ = value;
-    Changed("ClientHeight");
+    Changed(prop::ClientHeight);
 }
 
 void TCustomForm::SetPixelsPerInch(int value) {
@@ -218,7 +198,7 @@ void TCustomForm::LoadFormDescriptions() {
 void TCustomForm::Loaded() {
     TScrollingWinControl::Loaded();
     // Focusing the stored ActiveControl is the windows layer's part, once windows exist.
-    if (activeControl_) Changed("ActiveControl");
+    if (activeControl_) Changed(prop::ActiveControl);
 }
 
 void TCustomForm::AfterConstruction() {

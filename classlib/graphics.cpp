@@ -34,13 +34,13 @@ const EnumInfo FontPitchType{"TFontPitch", {"fpDefault", "fpVariable", "fpFixed"
 
 const ClassInfo& TFont::StaticClass() {
     static const auto info = ClassBuilder<TFont>("TFont", &TPersistent::StaticClass(), "Graphics")
-                                 .Integer("Charset", &TFont::Charset, &TFont::SetCharset, &CharsetIdents)
-                                 .Integer("Color", &TFont::Color, &TFont::SetColor, &ColorIdents)
-                                 .Integer("Height", &TFont::Height, &TFont::SetHeight)
-                                 .String("Name", &TFont::Name, &TFont::SetName)
-                                 .Enum("Pitch", FontPitchType, &TFont::Pitch, &TFont::SetPitch)
-                                 .Integer("Size", &TFont::Size, &TFont::SetSize)
-                                 .Set("Style", FontStyleType, &TFont::Style, &TFont::SetStyle)
+                                 .Integer(prop::Charset, &TFont::Charset, &TFont::SetCharset, &CharsetIdents)
+                                 .Integer(prop::Color, &TFont::Color, &TFont::SetColor, &ColorIdents)
+                                 .Integer(prop::Height, &TFont::Height, &TFont::SetHeight)
+                                 .String(prop::Name, &TFont::Name, &TFont::SetName)
+                                 .Enum(prop::Pitch, FontPitchType, &TFont::Pitch, &TFont::SetPitch)
+                                 .Integer(prop::Size, &TFont::Size, &TFont::SetSize)
+                                 .Set(prop::Style, FontStyleType, &TFont::Style, &TFont::SetStyle)
                                  .Build();
     return *info;
 }

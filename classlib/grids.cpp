@@ -23,18 +23,18 @@ const ClassInfo& TStringGrid::StaticClass() {
         b.Creatable();
         AddControlProperties(b);
         AddTabProperties(b)
-            .Enum("BorderStyle", BorderStyleType, &G::BorderStyle, &G::SetBorderStyle)
-            .Integer("ColCount", &G::ColCount, &G::SetColCount)
-            .Integer("DefaultColWidth", &G::DefaultColWidth, &G::SetDefaultColWidth)
-            .Bool("DefaultDrawing", &G::DefaultDrawing, &G::SetDefaultDrawing)
-            .Integer("DefaultRowHeight", &G::DefaultRowHeight, &G::SetDefaultRowHeight)
-            .Integer("FixedColor", &G::FixedColor, &G::SetFixedColor, &ColorIdents)
-            .Integer("FixedCols", &G::FixedCols, &G::SetFixedCols)
-            .Integer("FixedRows", &G::FixedRows, &G::SetFixedRows)
-            .Integer("GridLineWidth", &G::GridLineWidth, &G::SetGridLineWidth)
-            .Set("Options", GridOptionType, &G::Options, &G::SetOptions)
-            .Integer("RowCount", &G::RowCount, &G::SetRowCount)
-            .Enum("ScrollBars", ScrollStyleType, &G::ScrollBars, &G::SetScrollBars);
+            .Enum(prop::BorderStyle, BorderStyleType, &G::BorderStyle, &G::SetBorderStyle)
+            .Integer(prop::ColCount, &G::ColCount, &G::SetColCount)
+            .Integer(prop::DefaultColWidth, &G::DefaultColWidth, &G::SetDefaultColWidth)
+            .Bool(prop::DefaultDrawing, &G::DefaultDrawing, &G::SetDefaultDrawing)
+            .Integer(prop::DefaultRowHeight, &G::DefaultRowHeight, &G::SetDefaultRowHeight)
+            .Integer(prop::FixedColor, &G::FixedColor, &G::SetFixedColor, &ColorIdents)
+            .Integer(prop::FixedCols, &G::FixedCols, &G::SetFixedCols)
+            .Integer(prop::FixedRows, &G::FixedRows, &G::SetFixedRows)
+            .Integer(prop::GridLineWidth, &G::GridLineWidth, &G::SetGridLineWidth)
+            .Set(prop::Options, GridOptionType, &G::Options, &G::SetOptions)
+            .Integer(prop::RowCount, &G::RowCount, &G::SetRowCount)
+            .Enum(prop::ScrollBars, ScrollStyleType, &G::ScrollBars, &G::SetScrollBars);
         return b.Build();
     }();
     return *info;
@@ -52,58 +52,33 @@ TStringGrid::TStringGrid(TComponent* owner)
 // Counts stay at least one beyond the fixed lines.
 void TStringGrid::SetColCount(int value) {
     value = std::clamp(value, fixedCols_ + 1, 10000);
-    if (value == colCount_) return;
-    colCount_ = value;
+    if (!Assign(colCount_, value)) return;
     DropCells(cells_, [value](int col, int) { return col >= value; });
-    Changed("ColCount");
+    Changed(prop::ColCount);
 }
 
 void TStringGrid::SetRowCount(int value) {
     value = std::clamp(value, fixedRows_ + 1, 10000);
-    if (value == rowCount_) return;
-    rowCount_ = value;
+    if (!Assign(rowCount_, value)) return;
     DropCells(cells_, [value](int, int row) { return row >= value; });
-    Changed("RowCount");
+    Changed(prop::RowCount);
 }
 
 void TStringGrid::SetFixedCols(int value) {
-    fixedCols_ = std::clamp(value, 0, colCount_ - 1);
-    Changed("FixedCols");
+    if (Assign(fixedCols_, std::clamp(value, 0, colCount_ - 1))) Changed(prop::FixedCols);
 }
 
 void TStringGrid::SetFixedRows(int value) {
-    fixedRows_ = std::clamp(value, 0, rowCount_ - 1);
-    Changed("FixedRows");
+    if (Assign(fixedRows_, std::clamp(value, 0, rowCount_ - 1))) Changed(prop::FixedRows);
 }
 
-void TStringGrid::SetDefaultColWidth(int value) {
-    defaultColWidth_ = value;
-    Changed("DefaultColWidth");
-}
-void TStringGrid::SetDefaultRowHeight(int value) {
-    defaultRowHeight_ = value;
-    Changed("DefaultRowHeight");
-}
-void TStringGrid::SetGridLineWidth(int value) {
-    gridLineWidth_ = value;
-    Changed("GridLineWidth");
-}
-void TStringGrid::SetOptions(uint32_t value) {
-    options_ = value;
-    Changed("Options");
-}
-void TStringGrid::SetScrollBars(TScrollStyle value) {
-    scrollBars_ = value;
-    Changed("ScrollBars");
-}
-void TStringGrid::SetFixedColor(TColor value) {
-    fixedColor_ = value;
-    Changed("FixedColor");
-}
-void TStringGrid::SetBorderStyle(TBorderStyle value) {
-    borderStyle_ = value;
-    Changed("BorderStyle");
-}
+TAMARIN_SETTER(TStringGrid, DefaultColWidth, int, defaultColWidth_)
+TAMARIN_SETTER(TStringGrid, DefaultRowHeight, int, defaultRowHeight_)
+TAMARIN_SETTER(TStringGrid, GridLineWidth, int, gridLineWidth_)
+TAMARIN_SETTER(TStringGrid, Options, uint32_t, options_)
+TAMARIN_SETTER(TStringGrid, ScrollBars, TScrollStyle, scrollBars_)
+TAMARIN_SETTER(TStringGrid, FixedColor, TColor, fixedColor_)
+TAMARIN_SETTER(TStringGrid, BorderStyle, TBorderStyle, borderStyle_)
 
 const std::string& TStringGrid::Cells(int col, int row) const {
     static const std::string empty;
@@ -114,5 +89,5 @@ const std::string& TStringGrid::Cells(int col, int row) const {
 void TStringGrid::SetCell(int col, int row, const std::string& text) {
     if (col < 0 || col >= colCount_ || row < 0 || row >= rowCount_) return;
     cells_[{col, row}] = text;
-    Changed("Cells");
+    Changed(prop::Cells);
 }

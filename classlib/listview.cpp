@@ -5,39 +5,27 @@
 
 const EnumInfo ViewStyleType{"TViewStyle", {"vsIcon", "vsSmallIcon", "vsList", "vsReport"}};
 
-#define SETTER(Class, Name, Type, member) \
-    void Class::Set##Name(Type value) {   \
-        if (member == value) return;      \
-        member = value;                   \
-        Changed(#Name);                   \
-    }
-#define ITEM_SETTER(Class, Name, Type, member) \
-    void Class::Set##Name(Type value) {        \
-        member = value;                        \
-        Changed();                             \
-    }
-
 const ClassInfo& TListColumn::StaticClass() {
     using C = TListColumn;
     static const auto info = ClassBuilder<C>("TListColumn", &TCollectionItem::StaticClass(), "ComCtrls")
-                                 .Enum("Alignment", AlignmentType, &C::Alignment, &C::SetAlignment)
-                                 .Bool("AutoSize", &C::AutoSize, &C::SetAutoSize)
-                                 .String("Caption", &C::Caption, &C::SetCaption)
-                                 .Integer("ImageIndex", &C::ImageIndex, &C::SetImageIndex)
-                                 .Integer("MaxWidth", &C::MaxWidth, &C::SetMaxWidth)
-                                 .Integer("MinWidth", &C::MinWidth, &C::SetMinWidth)
-                                 .Integer("Width", &C::Width, &C::SetWidth)
+                                 .Enum(prop::Alignment, AlignmentType, &C::Alignment, &C::SetAlignment)
+                                 .Bool(prop::AutoSize, &C::AutoSize, &C::SetAutoSize)
+                                 .String(prop::Caption, &C::Caption, &C::SetCaption)
+                                 .Integer(prop::ImageIndex, &C::ImageIndex, &C::SetImageIndex)
+                                 .Integer(prop::MaxWidth, &C::MaxWidth, &C::SetMaxWidth)
+                                 .Integer(prop::MinWidth, &C::MinWidth, &C::SetMinWidth)
+                                 .Integer(prop::Width, &C::Width, &C::SetWidth)
                                  .Build();
     return *info;
 }
 
-ITEM_SETTER(TListColumn, Caption, const std::string&, caption_)
-ITEM_SETTER(TListColumn, Width, int, width_)
-ITEM_SETTER(TListColumn, Alignment, TAlignment, alignment_)
-ITEM_SETTER(TListColumn, AutoSize, bool, autoSize_)
-ITEM_SETTER(TListColumn, ImageIndex, int, imageIndex_)
-ITEM_SETTER(TListColumn, MinWidth, int, minWidth_)
-ITEM_SETTER(TListColumn, MaxWidth, int, maxWidth_)
+TAMARIN_SETTER(TListColumn, Caption, const std::string&, caption_)
+TAMARIN_SETTER(TListColumn, Width, int, width_)
+TAMARIN_SETTER(TListColumn, Alignment, TAlignment, alignment_)
+TAMARIN_SETTER(TListColumn, AutoSize, bool, autoSize_)
+TAMARIN_SETTER(TListColumn, ImageIndex, int, imageIndex_)
+TAMARIN_SETTER(TListColumn, MinWidth, int, minWidth_)
+TAMARIN_SETTER(TListColumn, MaxWidth, int, maxWidth_)
 
 const ClassInfo& TListColumns::StaticClass() {
     static const auto info = ClassBuilder<TListColumns>("TListColumns", &TCollection::StaticClass(), "ComCtrls").Build();
@@ -51,13 +39,13 @@ const ClassInfo& TListItems::StaticClass() {
 
 TListItem& TListItems::Add() {
     items_.emplace_back();
-    if (owner_) owner_->Changed("Items");
+    if (owner_) owner_->Changed(prop::Items);
     return items_.back();
 }
 
 void TListItems::Clear() {
     items_.clear();
-    if (owner_) owner_->Changed("Items");
+    if (owner_) owner_->Changed(prop::Items);
 }
 
 bool TListItems::ReadStreamProperty(const std::string& name, FormReader& reader) {
@@ -76,7 +64,7 @@ bool TListItems::ReadStreamProperty(const std::string& name, FormReader& reader)
         item.subItemImages.resize(item.subItems.size(), -1);
         items_.push_back(std::move(item));
     }
-    if (owner_) owner_->Changed("Items");
+    if (owner_) owner_->Changed(prop::Items);
     return true;
 }
 
@@ -87,24 +75,24 @@ const ClassInfo& TListView::StaticClass() {
         b.Creatable();
         AddControlProperties(b);
         AddTabProperties(b)
-            .Integer("AllocBy", &L::AllocBy, &L::SetAllocBy)
-            .Enum("BorderStyle", BorderStyleType, &L::BorderStyle, &L::SetBorderStyle)
-            .Bool("Checkboxes", &L::Checkboxes, &L::SetCheckboxes)
-            .Bool("ColumnClick", &L::ColumnClick, &L::SetColumnClick)
-            .Object("Columns", &L::Columns, &L::SetColumns)
-            .Bool("FlatScrollBars", &L::FlatScrollBars, &L::SetFlatScrollBars)
-            .Bool("FullDrag", &L::FullDrag, &L::SetFullDrag)
-            .Bool("GridLines", &L::GridLines, &L::SetGridLines)
-            .Bool("HideSelection", &L::HideSelection, &L::SetHideSelection)
-            .Bool("HotTrack", &L::HotTrack, &L::SetHotTrack)
-            .Object("Items", &L::Items, &L::SetItems)
-            .Bool("MultiSelect", &L::MultiSelect, &L::SetMultiSelect)
-            .Bool("OwnerData", &L::OwnerData, &L::SetOwnerData)
-            .Bool("OwnerDraw", &L::OwnerDraw, &L::SetOwnerDraw)
-            .Bool("ReadOnly", &L::ReadOnly, &L::SetReadOnly)
-            .Bool("RowSelect", &L::RowSelect, &L::SetRowSelect)
-            .Bool("ShowColumnHeaders", &L::ShowColumnHeaders, &L::SetShowColumnHeaders)
-            .Enum("ViewStyle", ViewStyleType, &L::ViewStyle, &L::SetViewStyle);
+            .Integer(prop::AllocBy, &L::AllocBy, &L::SetAllocBy)
+            .Enum(prop::BorderStyle, BorderStyleType, &L::BorderStyle, &L::SetBorderStyle)
+            .Bool(prop::Checkboxes, &L::Checkboxes, &L::SetCheckboxes)
+            .Bool(prop::ColumnClick, &L::ColumnClick, &L::SetColumnClick)
+            .Object(prop::Columns, &L::Columns, &L::SetColumns)
+            .Bool(prop::FlatScrollBars, &L::FlatScrollBars, &L::SetFlatScrollBars)
+            .Bool(prop::FullDrag, &L::FullDrag, &L::SetFullDrag)
+            .Bool(prop::GridLines, &L::GridLines, &L::SetGridLines)
+            .Bool(prop::HideSelection, &L::HideSelection, &L::SetHideSelection)
+            .Bool(prop::HotTrack, &L::HotTrack, &L::SetHotTrack)
+            .Object(prop::Items, &L::Items, &L::SetItems)
+            .Bool(prop::MultiSelect, &L::MultiSelect, &L::SetMultiSelect)
+            .Bool(prop::OwnerData, &L::OwnerData, &L::SetOwnerData)
+            .Bool(prop::OwnerDraw, &L::OwnerDraw, &L::SetOwnerDraw)
+            .Bool(prop::ReadOnly, &L::ReadOnly, &L::SetReadOnly)
+            .Bool(prop::RowSelect, &L::RowSelect, &L::SetRowSelect)
+            .Bool(prop::ShowColumnHeaders, &L::ShowColumnHeaders, &L::SetShowColumnHeaders)
+            .Enum(prop::ViewStyle, ViewStyleType, &L::ViewStyle, &L::SetViewStyle);
         return b.Build();
     }();
     return *info;
@@ -115,7 +103,7 @@ TListView::TListView(TComponent* owner)
     InitBounds(0, 0, 250, 150);
     InitColor(clWindow, false);
     InitTabStop(true);
-    columns_->SetOnChange([this] { Changed("Columns"); });
+    columns_->SetOnChange([this] { Changed(prop::Columns); });
 }
 
 TListView::~TListView() {
@@ -144,14 +132,14 @@ void TListView::SetColumns(TListColumns* value) {
 // Copying item lists is not supported; only the item list itself is accepted.
 void TListView::SetItems(TListItems*) {}
 
-SETTER(TListView, ViewStyle, TViewStyle, viewStyle_)
-SETTER(TListView, GridLines, bool, gridLines_)
-SETTER(TListView, MultiSelect, bool, multiSelect_)
-SETTER(TListView, ReadOnly, bool, readOnly_)
-SETTER(TListView, RowSelect, bool, rowSelect_)
-SETTER(TListView, ShowColumnHeaders, bool, showColumnHeaders_)
-SETTER(TListView, ColumnClick, bool, columnClick_)
-SETTER(TListView, HideSelection, bool, hideSelection_)
-SETTER(TListView, Checkboxes, bool, checkboxes_)
-SETTER(TListView, HotTrack, bool, hotTrack_)
-SETTER(TListView, BorderStyle, TBorderStyle, borderStyle_)
+TAMARIN_SETTER(TListView, ViewStyle, TViewStyle, viewStyle_)
+TAMARIN_SETTER(TListView, GridLines, bool, gridLines_)
+TAMARIN_SETTER(TListView, MultiSelect, bool, multiSelect_)
+TAMARIN_SETTER(TListView, ReadOnly, bool, readOnly_)
+TAMARIN_SETTER(TListView, RowSelect, bool, rowSelect_)
+TAMARIN_SETTER(TListView, ShowColumnHeaders, bool, showColumnHeaders_)
+TAMARIN_SETTER(TListView, ColumnClick, bool, columnClick_)
+TAMARIN_SETTER(TListView, HideSelection, bool, hideSelection_)
+TAMARIN_SETTER(TListView, Checkboxes, bool, checkboxes_)
+TAMARIN_SETTER(TListView, HotTrack, bool, hotTrack_)
+TAMARIN_SETTER(TListView, BorderStyle, TBorderStyle, borderStyle_)

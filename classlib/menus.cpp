@@ -43,23 +43,23 @@ const ClassInfo& TMenuItem::StaticClass() {
     using M = TMenuItem;
     static const auto info = ClassBuilder<M>("TMenuItem", &TComponent::StaticClass(), "Menus")
                                  .Creatable()
-                                 .Bool("AutoCheck", &M::AutoCheck, &M::SetAutoCheck)
-                                 .Enum("AutoHotkeys", MenuItemAutoFlagType, &M::AutoHotkeys, &M::SetAutoHotkeys)
-                                 .Enum("AutoLineReduction", MenuItemAutoFlagType, &M::AutoLineReduction,
+                                 .Bool(prop::AutoCheck, &M::AutoCheck, &M::SetAutoCheck)
+                                 .Enum(prop::AutoHotkeys, MenuItemAutoFlagType, &M::AutoHotkeys, &M::SetAutoHotkeys)
+                                 .Enum(prop::AutoLineReduction, MenuItemAutoFlagType, &M::AutoLineReduction,
                                        &M::SetAutoLineReduction)
-                                 .Enum("Break", MenuBreakType, &M::Break, &M::SetBreak)
-                                 .String("Caption", &M::Caption, &M::SetCaption)
-                                 .Bool("Checked", &M::Checked, &M::SetChecked)
-                                 .Bool("Default", &M::Default, &M::SetDefault)
-                                 .Bool("Enabled", &M::Enabled, &M::SetEnabled)
-                                 .Integer("GroupIndex", &M::GroupIndex, &M::SetGroupIndex)
-                                 .Integer("HelpContext", &M::HelpContext, &M::SetHelpContext)
-                                 .String("Hint", &M::Hint, &M::SetHint)
-                                 .Integer("ImageIndex", &M::ImageIndex, &M::SetImageIndex)
-                                 .Bool("RadioItem", &M::RadioItem, &M::SetRadioItem)
-                                 .Integer("ShortCut", &M::ShortCut, &M::SetShortCut)
-                                 .Bool("Visible", &M::Visible, &M::SetVisible)
-                                 .Event("OnClick", &M::OnClick, &M::SetOnClick)
+                                 .Enum(prop::Break, MenuBreakType, &M::Break, &M::SetBreak)
+                                 .String(prop::Caption, &M::Caption, &M::SetCaption)
+                                 .Bool(prop::Checked, &M::Checked, &M::SetChecked)
+                                 .Bool(prop::Default, &M::Default, &M::SetDefault)
+                                 .Bool(prop::Enabled, &M::Enabled, &M::SetEnabled)
+                                 .Integer(prop::GroupIndex, &M::GroupIndex, &M::SetGroupIndex)
+                                 .Integer(prop::HelpContext, &M::HelpContext, &M::SetHelpContext)
+                                 .String(prop::Hint, &M::Hint, &M::SetHint)
+                                 .Integer(prop::ImageIndex, &M::ImageIndex, &M::SetImageIndex)
+                                 .Bool(prop::RadioItem, &M::RadioItem, &M::SetRadioItem)
+                                 .Integer(prop::ShortCut, &M::ShortCut, &M::SetShortCut)
+                                 .Bool(prop::Visible, &M::Visible, &M::SetVisible)
+                                 .Event(prop::OnClick, &M::OnClick, &M::SetOnClick)
                                  .Build();
     return *info;
 }
@@ -84,7 +84,7 @@ void TMenuItem::Insert(int index, TMenuItem* item) {
     if (item->parent_) item->parent_->Remove(item);
     items_.insert(items_.begin() + std::clamp(index, 0, Count()), item);
     item->parent_ = this;
-    ItemChanged("Items");
+    Changed(prop::Items);
 }
 
 void TMenuItem::Remove(TMenuItem* item) {
@@ -92,7 +92,7 @@ void TMenuItem::Remove(TMenuItem* item) {
     if (it == items_.end()) return;
     items_.erase(it);
     item->parent_ = nullptr;
-    if (!HasState(csDestroying)) ItemChanged("Items");
+    if (!HasState(csDestroying)) Changed(prop::Items);
 }
 
 int TMenuItem::IndexOf(const TMenuItem* item) const {
@@ -100,54 +100,23 @@ int TMenuItem::IndexOf(const TMenuItem* item) const {
     return it == items_.end() ? -1 : static_cast<int>(it - items_.begin());
 }
 
-void TMenuItem::ItemChanged(const char* what) {
-    if (TMenu* menu = Menu()) menu->MenuChanged(this, what);
+void TMenuItem::Changed(const char* propertyName) {
+    if (TMenu* menu = Menu()) menu->MenuChanged(this, propertyName);
 }
 
-void TMenuItem::SetCaption(const std::string& value) {
-    caption_ = value;
-    ItemChanged("Caption");
-}
+TAMARIN_SETTER(TMenuItem, Caption, const std::string&, caption_)
+TAMARIN_SETTER(TMenuItem, Enabled, bool, enabled_)
+TAMARIN_SETTER(TMenuItem, Visible, bool, visible_)
+TAMARIN_SETTER(TMenuItem, Checked, bool, checked_)
+TAMARIN_SETTER(TMenuItem, RadioItem, bool, radioItem_)
+TAMARIN_SETTER(TMenuItem, Default, bool, default_)
+TAMARIN_SETTER(TMenuItem, Break, TMenuBreak, break_)
+TAMARIN_SETTER(TMenuItem, ImageIndex, int, imageIndex_)
+TAMARIN_SETTER(TMenuItem, AutoHotkeys, TMenuItemAutoFlag, autoHotkeys_)
+TAMARIN_SETTER(TMenuItem, AutoLineReduction, TMenuItemAutoFlag, autoLineReduction_)
+
 void TMenuItem::SetShortCut(int value) {
-    shortCut_ = value & 0xFFFF;
-    ItemChanged("ShortCut");
-}
-void TMenuItem::SetEnabled(bool value) {
-    enabled_ = value;
-    ItemChanged("Enabled");
-}
-void TMenuItem::SetVisible(bool value) {
-    visible_ = value;
-    ItemChanged("Visible");
-}
-void TMenuItem::SetChecked(bool value) {
-    checked_ = value;
-    ItemChanged("Checked");
-}
-void TMenuItem::SetRadioItem(bool value) {
-    radioItem_ = value;
-    ItemChanged("RadioItem");
-}
-void TMenuItem::SetDefault(bool value) {
-    default_ = value;
-    ItemChanged("Default");
-}
-void TMenuItem::SetBreak(TMenuBreak value) {
-    break_ = value;
-    ItemChanged("Break");
-}
-void TMenuItem::SetImageIndex(int value) {
-    imageIndex_ = value;
-    ItemChanged("ImageIndex");
-}
-
-void TMenuItem::SetAutoHotkeys(TMenuItemAutoFlag value) {
-    autoHotkeys_ = value;
-    ItemChanged("AutoHotkeys");
-}
-void TMenuItem::SetAutoLineReduction(TMenuItemAutoFlag value) {
-    autoLineReduction_ = value;
-    ItemChanged("AutoLineReduction");
+    if (Assign(shortCut_, value & 0xFFFF)) Changed(prop::ShortCut);
 }
 
 void TMenuItem::Click() {
@@ -174,11 +143,11 @@ void TMenuItem::SetParentComponent(TComponent* parent) {
 const ClassInfo& TMenu::StaticClass() {
     using M = TMenu;
     static const auto info = ClassBuilder<M>("TMenu", &TComponent::StaticClass(), "Menus")
-                                 .Enum("AutoHotkeys", MenuAutoFlagType, &M::AutoHotkeys, &M::SetAutoHotkeys)
-                                 .Enum("AutoLineReduction", MenuAutoFlagType, &M::AutoLineReduction,
+                                 .Enum(prop::AutoHotkeys, MenuAutoFlagType, &M::AutoHotkeys, &M::SetAutoHotkeys)
+                                 .Enum(prop::AutoLineReduction, MenuAutoFlagType, &M::AutoLineReduction,
                                        &M::SetAutoLineReduction)
-                                 .Bool("OwnerDraw", &M::OwnerDraw, &M::SetOwnerDraw)
-                                 .Bool("ParentBiDiMode", &M::ParentBiDiMode, &M::SetParentBiDiMode)
+                                 .Bool(prop::OwnerDraw, &M::OwnerDraw, &M::SetOwnerDraw)
+                                 .Bool(prop::ParentBiDiMode, &M::ParentBiDiMode, &M::SetParentBiDiMode)
                                  .Build();
     return *info;
 }
@@ -203,13 +172,13 @@ TMenuItemAutoFlag ItemFlag(TMenuAutoFlag value) {
 void TMenu::SetAutoHotkeys(TMenuAutoFlag value) {
     autoHotkeys_ = value;
     root_->SetAutoHotkeys(ItemFlag(value));
-    MenuChanged(root_, "AutoHotkeys");
+    MenuChanged(root_, prop::AutoHotkeys);
 }
 
 void TMenu::SetAutoLineReduction(TMenuAutoFlag value) {
     autoLineReduction_ = value;
     root_->SetAutoLineReduction(ItemFlag(value));
-    MenuChanged(root_, "AutoLineReduction");
+    MenuChanged(root_, prop::AutoLineReduction);
 }
 
 void TMenu::MenuChanged(TMenuItem* item, const char* what) {
@@ -233,7 +202,7 @@ const ClassInfo& TMainMenu::StaticClass() {
     using M = TMainMenu;
     static const auto info = ClassBuilder<M>("TMainMenu", &TMenu::StaticClass(), "Menus")
                                  .Creatable()
-                                 .Bool("AutoMerge", &M::AutoMerge, &M::SetAutoMerge)
+                                 .Bool(prop::AutoMerge, &M::AutoMerge, &M::SetAutoMerge)
                                  .Build();
     return *info;
 }

@@ -87,7 +87,7 @@ public:
 
 private:
     friend class TMenu;
-    void ItemChanged(const char* what);
+    void Changed(const char* propertyName);
 
     TMenu* rootOf_ = nullptr;  // set on a menu's root item
     TMenuItem* parent_ = nullptr;

@@ -11,13 +11,6 @@ const EnumInfo ListBoxStyleType{
 const EnumInfo ComboBoxStyleType{
     "TComboBoxStyle", {"csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable"}};
 
-#define SETTER(Class, Name, Type, member) \
-    void Class::Set##Name(Type value) {   \
-        if (member == value) return;      \
-        member = value;                   \
-        Changed(#Name);                   \
-    }
-
 // ---- label
 
 const ClassInfo& TCustomLabel::StaticClass() {
@@ -31,12 +24,12 @@ TCustomLabel::TCustomLabel(TComponent* owner) : TGraphicControl(owner) {
     InitColor(clBtnFace, true);
 }
 
-SETTER(TCustomLabel, AutoSize, bool, autoSize_)
-SETTER(TCustomLabel, Alignment, TAlignment, alignment_)
-SETTER(TCustomLabel, Layout, TTextLayout, layout_)
-SETTER(TCustomLabel, WordWrap, bool, wordWrap_)
-SETTER(TCustomLabel, ShowAccelChar, bool, showAccelChar_)
-SETTER(TCustomLabel, Transparent, bool, transparent_)
+TAMARIN_SETTER(TCustomLabel, AutoSize, bool, autoSize_)
+TAMARIN_SETTER(TCustomLabel, Alignment, TAlignment, alignment_)
+TAMARIN_SETTER(TCustomLabel, Layout, TTextLayout, layout_)
+TAMARIN_SETTER(TCustomLabel, WordWrap, bool, wordWrap_)
+TAMARIN_SETTER(TCustomLabel, ShowAccelChar, bool, showAccelChar_)
+TAMARIN_SETTER(TCustomLabel, Transparent, bool, transparent_)
 
 void TCustomLabel::Notification(TComponent* component, TOperation operation) {
     TGraphicControl::Notification(component, operation);
@@ -49,14 +42,14 @@ const ClassInfo& TLabel::StaticClass() {
         ClassBuilder<L> b("TLabel", &TCustomLabel::StaticClass(), "StdCtrls");
         b.Creatable();
         AddControlProperties(b)
-            .Enum("Alignment", AlignmentType, &L::Alignment, &L::SetAlignment)
-            .Bool("AutoSize", &L::AutoSize, &L::SetAutoSize)
-            .String("Caption", &TControl::Caption, &TControl::SetCaption)
-            .Object("FocusControl", &L::FocusControl, &L::SetFocusControl)
-            .Enum("Layout", TextLayoutType, &L::Layout, &L::SetLayout)
-            .Bool("ShowAccelChar", &L::ShowAccelChar, &L::SetShowAccelChar)
-            .Bool("Transparent", &L::Transparent, &L::SetTransparent)
-            .Bool("WordWrap", &L::WordWrap, &L::SetWordWrap);
+            .Enum(prop::Alignment, AlignmentType, &L::Alignment, &L::SetAlignment)
+            .Bool(prop::AutoSize, &L::AutoSize, &L::SetAutoSize)
+            .String(prop::Caption, &TControl::Caption, &TControl::SetCaption)
+            .Object(prop::FocusControl, &L::FocusControl, &L::SetFocusControl)
+            .Enum(prop::Layout, TextLayoutType, &L::Layout, &L::SetLayout)
+            .Bool(prop::ShowAccelChar, &L::ShowAccelChar, &L::SetShowAccelChar)
+            .Bool(prop::Transparent, &L::Transparent, &L::SetTransparent)
+            .Bool(prop::WordWrap, &L::WordWrap, &L::SetWordWrap);
         return b.Build();
     }();
     return *info;
@@ -75,12 +68,12 @@ TCustomEdit::TCustomEdit(TComponent* owner) : TWinControl(owner) {
     InitTabStop(true);
 }
 
-SETTER(TCustomEdit, MaxLength, int, maxLength_)
-SETTER(TCustomEdit, ReadOnly, bool, readOnly_)
-SETTER(TCustomEdit, HideSelection, bool, hideSelection_)
-SETTER(TCustomEdit, CharCase, TEditCharCase, charCase_)
-SETTER(TCustomEdit, BorderStyle, TBorderStyle, borderStyle_)
-SETTER(TCustomEdit, PasswordChar, char, passwordChar_)
+TAMARIN_SETTER(TCustomEdit, MaxLength, int, maxLength_)
+TAMARIN_SETTER(TCustomEdit, ReadOnly, bool, readOnly_)
+TAMARIN_SETTER(TCustomEdit, HideSelection, bool, hideSelection_)
+TAMARIN_SETTER(TCustomEdit, CharCase, TEditCharCase, charCase_)
+TAMARIN_SETTER(TCustomEdit, BorderStyle, TBorderStyle, borderStyle_)
+TAMARIN_SETTER(TCustomEdit, PasswordChar, char, passwordChar_)
 
 const ClassInfo& TCustomMemo::StaticClass() {
     static const auto info = ClassBuilder<TCustomMemo>("TCustomMemo", &TCustomEdit::StaticClass(), "StdCtrls").Build();
@@ -90,16 +83,16 @@ const ClassInfo& TCustomMemo::StaticClass() {
 TCustomMemo::TCustomMemo(TComponent* owner) : TCustomEdit(owner), lines_(std::make_unique<TStringList>()) {
     InitBounds(0, 0, 185, 89);
     captionFollowsName_ = false;
-    lines_->SetOnChange([this] { Changed("Lines"); });
+    lines_->SetOnChange([this] { Changed(prop::Lines); });
 }
 
 void TCustomMemo::SetLines(TStrings* value) {
     if (value) lines_->Assign(*value);
 }
 
-SETTER(TCustomMemo, ScrollBars, TScrollStyle, scrollBars_)
-SETTER(TCustomMemo, WordWrap, bool, wordWrap_)
-SETTER(TCustomMemo, Alignment, TAlignment, alignment_)
+TAMARIN_SETTER(TCustomMemo, ScrollBars, TScrollStyle, scrollBars_)
+TAMARIN_SETTER(TCustomMemo, WordWrap, bool, wordWrap_)
+TAMARIN_SETTER(TCustomMemo, Alignment, TAlignment, alignment_)
 
 const ClassInfo& TMemo::StaticClass() {
     using M = TMemo;
@@ -108,18 +101,18 @@ const ClassInfo& TMemo::StaticClass() {
         b.Creatable();
         AddControlProperties(b);
         AddTabProperties(b)
-            .Enum("Alignment", AlignmentType, &M::Alignment, &M::SetAlignment)
-            .Enum("BorderStyle", BorderStyleType, &M::BorderStyle, &M::SetBorderStyle)
-            .Enum("CharCase", EditCharCaseType, &M::CharCase, &M::SetCharCase)
-            .Bool("HideSelection", &M::HideSelection, &M::SetHideSelection)
-            .Object("Lines", &M::Lines, &M::SetLines)
-            .Integer("MaxLength", &M::MaxLength, &M::SetMaxLength)
-            .Bool("OEMConvert", &M::OEMConvert, &M::SetOEMConvert)
-            .Bool("ReadOnly", &M::ReadOnly, &M::SetReadOnly)
-            .Enum("ScrollBars", ScrollStyleType, &M::ScrollBars, &M::SetScrollBars)
-            .Bool("WantReturns", &M::WantReturns, &M::SetWantReturns)
-            .Bool("WantTabs", &M::WantTabs, &M::SetWantTabs)
-            .Bool("WordWrap", &M::WordWrap, &M::SetWordWrap);
+            .Enum(prop::Alignment, AlignmentType, &M::Alignment, &M::SetAlignment)
+            .Enum(prop::BorderStyle, BorderStyleType, &M::BorderStyle, &M::SetBorderStyle)
+            .Enum(prop::CharCase, EditCharCaseType, &M::CharCase, &M::SetCharCase)
+            .Bool(prop::HideSelection, &M::HideSelection, &M::SetHideSelection)
+            .Object(prop::Lines, &M::Lines, &M::SetLines)
+            .Integer(prop::MaxLength, &M::MaxLength, &M::SetMaxLength)
+            .Bool(prop::OEMConvert, &M::OEMConvert, &M::SetOEMConvert)
+            .Bool(prop::ReadOnly, &M::ReadOnly, &M::SetReadOnly)
+            .Enum(prop::ScrollBars, ScrollStyleType, &M::ScrollBars, &M::SetScrollBars)
+            .Bool(prop::WantReturns, &M::WantReturns, &M::SetWantReturns)
+            .Bool(prop::WantTabs, &M::WantTabs, &M::SetWantTabs)
+            .Bool(prop::WordWrap, &M::WordWrap, &M::SetWordWrap);
         return b.Build();
     }();
     return *info;
@@ -134,10 +127,10 @@ const ClassInfo& TButton::StaticClass() {
         b.Creatable();
         AddControlProperties(b);
         AddTabProperties(b)
-            .Bool("Cancel", &B::Cancel, &B::SetCancel)
-            .String("Caption", &TControl::Caption, &TControl::SetCaption)
-            .Bool("Default", &B::Default, &B::SetDefault)
-            .Integer("ModalResult", &B::ModalResult, &B::SetModalResult);
+            .Bool(prop::Cancel, &B::Cancel, &B::SetCancel)
+            .String(prop::Caption, &TControl::Caption, &TControl::SetCaption)
+            .Bool(prop::Default, &B::Default, &B::SetDefault)
+            .Integer(prop::ModalResult, &B::ModalResult, &B::SetModalResult);
         return b.Build();
     }();
     return *info;
@@ -149,7 +142,7 @@ TButton::TButton(TComponent* owner) : TWinControl(owner) {
     InitTabStop(true);
 }
 
-SETTER(TButton, Default, bool, default_)
+TAMARIN_SETTER(TButton, Default, bool, default_)
 
 const ClassInfo& TCheckBox::StaticClass() {
     using C = TCheckBox;
@@ -158,11 +151,11 @@ const ClassInfo& TCheckBox::StaticClass() {
         b.Creatable();
         AddControlProperties(b);
         AddTabProperties(b)
-            .Enum("Alignment", LeftRightType, &C::Alignment, &C::SetAlignment)
-            .Bool("AllowGrayed", &C::AllowGrayed, &C::SetAllowGrayed)
-            .String("Caption", &TControl::Caption, &TControl::SetCaption)
-            .Bool("Checked", &C::Checked, &C::SetChecked)
-            .Enum("State", CheckBoxStateType, &C::State, &C::SetState);
+            .Enum(prop::Alignment, LeftRightType, &C::Alignment, &C::SetAlignment)
+            .Bool(prop::AllowGrayed, &C::AllowGrayed, &C::SetAllowGrayed)
+            .String(prop::Caption, &TControl::Caption, &TControl::SetCaption)
+            .Bool(prop::Checked, &C::Checked, &C::SetChecked)
+            .Enum(prop::State, CheckBoxStateType, &C::State, &C::SetState);
         return b.Build();
     }();
     return *info;
@@ -174,8 +167,8 @@ TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner) {
     InitTabStop(true);
 }
 
-SETTER(TCheckBox, State, TCheckBoxState, state_)
-SETTER(TCheckBox, Alignment, TLeftRight, alignment_)
+TAMARIN_SETTER(TCheckBox, State, TCheckBoxState, state_)
+TAMARIN_SETTER(TCheckBox, Alignment, TLeftRight, alignment_)
 
 const ClassInfo& TRadioButton::StaticClass() {
     using R = TRadioButton;
@@ -184,9 +177,9 @@ const ClassInfo& TRadioButton::StaticClass() {
         b.Creatable();
         AddControlProperties(b);
         AddTabProperties(b)
-            .Enum("Alignment", LeftRightType, &R::Alignment, &R::SetAlignment)
-            .String("Caption", &TControl::Caption, &TControl::SetCaption)
-            .Bool("Checked", &R::Checked, &R::SetChecked);
+            .Enum(prop::Alignment, LeftRightType, &R::Alignment, &R::SetAlignment)
+            .String(prop::Caption, &TControl::Caption, &TControl::SetCaption)
+            .Bool(prop::Checked, &R::Checked, &R::SetChecked);
         return b.Build();
     }();
     return *info;
@@ -198,24 +191,23 @@ TRadioButton::TRadioButton(TComponent* owner) : TWinControl(owner) {
 }
 
 void TRadioButton::SetChecked(bool value) {
-    if (value == checked_) return;
-    checked_ = value;
+    if (!Assign(checked_, value)) return;
     SetTabStop(value);
-    Changed("Checked");
+    Changed(prop::Checked);
     if (!value || !Parent()) return;
     for (int i = 0; i < Parent()->ControlCount(); ++i)
         if (auto* sibling = dynamic_cast<TRadioButton*>(Parent()->Controls(i)); sibling && sibling != this)
             sibling->SetChecked(false);
 }
 
-SETTER(TRadioButton, Alignment, TLeftRight, alignment_)
+TAMARIN_SETTER(TRadioButton, Alignment, TLeftRight, alignment_)
 
 const ClassInfo& TGroupBox::StaticClass() {
     static const auto info = [] {
         ClassBuilder<TGroupBox> b("TGroupBox", &TCustomControl::StaticClass(), "StdCtrls");
         b.Creatable();
         AddControlProperties(b);
-        AddTabProperties(b).String("Caption", &TControl::Caption, &TControl::SetCaption);
+        AddTabProperties(b).String(prop::Caption, &TControl::Caption, &TControl::SetCaption);
         return b.Build();
     }();
     return *info;
@@ -235,17 +227,17 @@ const ClassInfo& TListBox::StaticClass() {
         b.Creatable();
         AddControlProperties(b);
         AddTabProperties(b)
-            .Bool("AutoComplete", &L::AutoComplete, &L::SetAutoComplete)
-            .Enum("BorderStyle", BorderStyleType, &L::BorderStyle, &L::SetBorderStyle)
-            .Integer("Columns", &L::Columns, &L::SetColumns)
-            .Bool("ExtendedSelect", &L::ExtendedSelect, &L::SetExtendedSelect)
-            .Bool("IntegralHeight", &L::IntegralHeight, &L::SetIntegralHeight)
-            .Integer("ItemHeight", &L::ItemHeight, &L::SetItemHeight)
-            .Integer("ItemIndex", &L::ItemIndex, &L::SetItemIndex)
-            .Object("Items", &L::Items, &L::SetItems)
-            .Bool("MultiSelect", &L::MultiSelect, &L::SetMultiSelect)
-            .Bool("Sorted", &L::Sorted, &L::SetSorted)
-            .Enum("Style", ListBoxStyleType, &L::Style, &L::SetStyle);
+            .Bool(prop::AutoComplete, &L::AutoComplete, &L::SetAutoComplete)
+            .Enum(prop::BorderStyle, BorderStyleType, &L::BorderStyle, &L::SetBorderStyle)
+            .Integer(prop::Columns, &L::Columns, &L::SetColumns)
+            .Bool(prop::ExtendedSelect, &L::ExtendedSelect, &L::SetExtendedSelect)
+            .Bool(prop::IntegralHeight, &L::IntegralHeight, &L::SetIntegralHeight)
+            .Integer(prop::ItemHeight, &L::ItemHeight, &L::SetItemHeight)
+            .Integer(prop::ItemIndex, &L::ItemIndex, &L::SetItemIndex)
+            .Object(prop::Items, &L::Items, &L::SetItems)
+            .Bool(prop::MultiSelect, &L::MultiSelect, &L::SetMultiSelect)
+            .Bool(prop::Sorted, &L::Sorted, &L::SetSorted)
+            .Enum(prop::Style, ListBoxStyleType, &L::Style, &L::SetStyle);
         return b.Build();
     }();
     return *info;
@@ -258,7 +250,7 @@ TListBox::TListBox(TComponent* owner) : TWinControl(owner), items_(std::make_uni
     captionFollowsName_ = false;
     items_->SetOnChange([this] {
         if (itemIndex_ >= items_->Count()) itemIndex_ = -1;
-        Changed("Items");
+        Changed(prop::Items);
     });
 }
 
@@ -268,18 +260,16 @@ void TListBox::SetItems(TStrings* value) {
 
 void TListBox::SetItemIndex(int value) {
     if (value < -1 || value >= items_->Count()) value = -1;
-    if (value == itemIndex_) return;
-    itemIndex_ = value;
-    Changed("ItemIndex");
+    if (Assign(itemIndex_, value)) Changed(prop::ItemIndex);
 }
 
-SETTER(TListBox, ItemHeight, int, itemHeight_)
-SETTER(TListBox, Style, TListBoxStyle, style_)
-SETTER(TListBox, Sorted, bool, sorted_)
-SETTER(TListBox, MultiSelect, bool, multiSelect_)
-SETTER(TListBox, Columns, int, columns_)
-SETTER(TListBox, IntegralHeight, bool, integralHeight_)
-SETTER(TListBox, BorderStyle, TBorderStyle, borderStyle_)
+TAMARIN_SETTER(TListBox, ItemHeight, int, itemHeight_)
+TAMARIN_SETTER(TListBox, Style, TListBoxStyle, style_)
+TAMARIN_SETTER(TListBox, Sorted, bool, sorted_)
+TAMARIN_SETTER(TListBox, MultiSelect, bool, multiSelect_)
+TAMARIN_SETTER(TListBox, Columns, int, columns_)
+TAMARIN_SETTER(TListBox, IntegralHeight, bool, integralHeight_)
+TAMARIN_SETTER(TListBox, BorderStyle, TBorderStyle, borderStyle_)
 
 const ClassInfo& TComboBox::StaticClass() {
     using C = TComboBox;
@@ -288,17 +278,17 @@ const ClassInfo& TComboBox::StaticClass() {
         b.Creatable();
         AddControlProperties(b);
         AddTabProperties(b)
-            .Bool("AutoComplete", &C::AutoComplete, &C::SetAutoComplete)
-            .Bool("AutoDropDown", &C::AutoDropDown, &C::SetAutoDropDown)
-            .Enum("CharCase", EditCharCaseType, &C::CharCase, &C::SetCharCase)
-            .Integer("DropDownCount", &C::DropDownCount, &C::SetDropDownCount)
-            .Integer("ItemHeight", &C::ItemHeight, &C::SetItemHeight)
-            .Integer("ItemIndex", &C::ItemIndex, &C::SetItemIndex)
-            .Object("Items", &C::Items, &C::SetItems)
-            .Integer("MaxLength", &C::MaxLength, &C::SetMaxLength)
-            .Bool("Sorted", &C::Sorted, &C::SetSorted)
-            .Enum("Style", ComboBoxStyleType, &C::Style, &C::SetStyle)
-            .String("Text", &TControl::Text, &TControl::SetText);
+            .Bool(prop::AutoComplete, &C::AutoComplete, &C::SetAutoComplete)
+            .Bool(prop::AutoDropDown, &C::AutoDropDown, &C::SetAutoDropDown)
+            .Enum(prop::CharCase, EditCharCaseType, &C::CharCase, &C::SetCharCase)
+            .Integer(prop::DropDownCount, &C::DropDownCount, &C::SetDropDownCount)
+            .Integer(prop::ItemHeight, &C::ItemHeight, &C::SetItemHeight)
+            .Integer(prop::ItemIndex, &C::ItemIndex, &C::SetItemIndex)
+            .Object(prop::Items, &C::Items, &C::SetItems)
+            .Integer(prop::MaxLength, &C::MaxLength, &C::SetMaxLength)
+            .Bool(prop::Sorted, &C::Sorted, &C::SetSorted)
+            .Enum(prop::Style, ComboBoxStyleType, &C::Style, &C::SetStyle)
+            .String(prop::Text, &TControl::Text, &TControl::SetText);
         return b.Build();
     }();
     return *info;
@@ -310,7 +300,7 @@ TComboBox::TComboBox(TComponent* owner) : TWinControl(owner), items_(std::make_u
     InitTabStop(true);
     items_->SetOnChange([this] {
         if (itemIndex_ >= items_->Count()) itemIndex_ = -1;
-        Changed("Items");
+        Changed(prop::Items);
     });
 }
 
@@ -320,17 +310,16 @@ void TComboBox::SetItems(TStrings* value) {
 
 void TComboBox::SetItemIndex(int value) {
     if (value < -1 || value >= items_->Count()) value = -1;
-    if (value == itemIndex_) return;
-    itemIndex_ = value;
+    if (!Assign(itemIndex_, value)) return;
     if (value >= 0) SetText(items_->Get(value));
-    Changed("ItemIndex");
+    Changed(prop::ItemIndex);
 }
 
-SETTER(TComboBox, ItemHeight, int, itemHeight_)
-SETTER(TComboBox, Style, TComboBoxStyle, style_)
-SETTER(TComboBox, Sorted, bool, sorted_)
-SETTER(TComboBox, MaxLength, int, maxLength_)
-SETTER(TComboBox, CharCase, TEditCharCase, charCase_)
+TAMARIN_SETTER(TComboBox, ItemHeight, int, itemHeight_)
+TAMARIN_SETTER(TComboBox, Style, TComboBoxStyle, style_)
+TAMARIN_SETTER(TComboBox, Sorted, bool, sorted_)
+TAMARIN_SETTER(TComboBox, MaxLength, int, maxLength_)
+TAMARIN_SETTER(TComboBox, CharCase, TEditCharCase, charCase_)
 
 // ---- scroll bar
 
@@ -341,13 +330,13 @@ const ClassInfo& TScrollBar::StaticClass() {
         b.Creatable();
         AddControlProperties(b);
         AddTabProperties(b)
-            .Enum("Kind", ScrollBarKindType, &S::Kind, &S::SetKind)
-            .Integer("LargeChange", &S::LargeChange, &S::SetLargeChange)
-            .Integer("Max", &S::Max, &S::SetMax)
-            .Integer("Min", &S::Min, &S::SetMin)
-            .Integer("PageSize", &S::PageSize, &S::SetPageSize)
-            .Integer("Position", &S::Position, &S::SetPosition)
-            .Integer("SmallChange", &S::SmallChange, &S::SetSmallChange);
+            .Enum(prop::Kind, ScrollBarKindType, &S::Kind, &S::SetKind)
+            .Integer(prop::LargeChange, &S::LargeChange, &S::SetLargeChange)
+            .Integer(prop::Max, &S::Max, &S::SetMax)
+            .Integer(prop::Min, &S::Min, &S::SetMin)
+            .Integer(prop::PageSize, &S::PageSize, &S::SetPageSize)
+            .Integer(prop::Position, &S::Position, &S::SetPosition)
+            .Integer(prop::SmallChange, &S::SmallChange, &S::SetSmallChange);
         return b.Build();
     }();
     return *info;
@@ -359,26 +348,24 @@ TScrollBar::TScrollBar(TComponent* owner) : TWinControl(owner) {
     InitTabStop(true);
 }
 
-SETTER(TScrollBar, Kind, TScrollBarKind, kind_)
-SETTER(TScrollBar, PageSize, int, pageSize_)
+TAMARIN_SETTER(TScrollBar, Kind, TScrollBarKind, kind_)
+TAMARIN_SETTER(TScrollBar, PageSize, int, pageSize_)
 
 void TScrollBar::SetMin(int value) {
-    min_ = value;
+    if (!Assign(min_, value)) return;
     if (max_ < min_) max_ = min_;
     position_ = std::clamp(position_, min_, max_);
-    Changed("Min");
+    Changed(prop::Min);
 }
 
 void TScrollBar::SetMax(int value) {
-    max_ = value;
+    if (!Assign(max_, value)) return;
     if (min_ > max_) min_ = max_;
     position_ = std::clamp(position_, min_, max_);
-    Changed("Max");
+    Changed(prop::Max);
 }
 
 void TScrollBar::SetPosition(int value) {
     value = std::clamp(value, min_, max_);
-    if (value == position_) return;
-    position_ = value;
-    Changed("Position");
+    if (Assign(position_, value)) Changed(prop::Position);
 }

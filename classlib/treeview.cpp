@@ -7,13 +7,6 @@ const EnumInfo SortTypeType{"TSortType", {"stNone", "stData", "stText", "stBoth"
 const EnumInfo MultiSelectStyleType{"TMultiSelectStyles",
                                     {"msControlSelect", "msShiftSelect", "msVisibleOnly", "msSiblingOnly"}};
 
-#define SETTER(Class, Name, Type, member) \
-    void Class::Set##Name(Type value) {   \
-        if (member == value) return;      \
-        member = value;                   \
-        Changed(#Name);                   \
-    }
-
 TTreeNode* TTreeNode::AddChild() {
     children_.push_back(std::make_unique<TTreeNode>(owner_, this));
     return children_.back().get();
@@ -70,7 +63,7 @@ void TTreeNodes::EndUpdate() {
 }
 
 void TTreeNodes::Changed() {
-    if (updateCount_ == 0 && owner_) owner_->Changed("Items");
+    if (updateCount_ == 0 && owner_) owner_->Changed(prop::Items);
 }
 
 bool TTreeNodes::ReadStreamProperty(const std::string& name, FormReader& reader) {
@@ -105,23 +98,23 @@ const ClassInfo& TTreeView::StaticClass() {
         b.Creatable();
         AddControlProperties(b);
         AddTabProperties(b)
-            .Bool("AutoExpand", &T::AutoExpand, &T::SetAutoExpand)
-            .Enum("BorderStyle", BorderStyleType, &T::BorderStyle, &T::SetBorderStyle)
-            .Integer("ChangeDelay", &T::ChangeDelay, &T::SetChangeDelay)
-            .Bool("HideSelection", &T::HideSelection, &T::SetHideSelection)
-            .Bool("HotTrack", &T::HotTrack, &T::SetHotTrack)
-            .Integer("Indent", &T::Indent, &T::SetIndent)
-            .Object("Items", &T::Items, &T::SetItems)
-            .Bool("MultiSelect", &T::MultiSelect, &T::SetMultiSelect)
-            .Set("MultiSelectStyle", MultiSelectStyleType, &T::MultiSelectStyle, &T::SetMultiSelectStyle)
-            .Bool("ReadOnly", &T::ReadOnly, &T::SetReadOnly)
-            .Bool("RightClickSelect", &T::RightClickSelect, &T::SetRightClickSelect)
-            .Bool("RowSelect", &T::RowSelect, &T::SetRowSelect)
-            .Bool("ShowButtons", &T::ShowButtons, &T::SetShowButtons)
-            .Bool("ShowLines", &T::ShowLines, &T::SetShowLines)
-            .Bool("ShowRoot", &T::ShowRoot, &T::SetShowRoot)
-            .Enum("SortType", SortTypeType, &T::SortType, &T::SetSortType)
-            .Bool("ToolTips", &T::ToolTips, &T::SetToolTips);
+            .Bool(prop::AutoExpand, &T::AutoExpand, &T::SetAutoExpand)
+            .Enum(prop::BorderStyle, BorderStyleType, &T::BorderStyle, &T::SetBorderStyle)
+            .Integer(prop::ChangeDelay, &T::ChangeDelay, &T::SetChangeDelay)
+            .Bool(prop::HideSelection, &T::HideSelection, &T::SetHideSelection)
+            .Bool(prop::HotTrack, &T::HotTrack, &T::SetHotTrack)
+            .Integer(prop::Indent, &T::Indent, &T::SetIndent)
+            .Object(prop::Items, &T::Items, &T::SetItems)
+            .Bool(prop::MultiSelect, &T::MultiSelect, &T::SetMultiSelect)
+            .Set(prop::MultiSelectStyle, MultiSelectStyleType, &T::MultiSelectStyle, &T::SetMultiSelectStyle)
+            .Bool(prop::ReadOnly, &T::ReadOnly, &T::SetReadOnly)
+            .Bool(prop::RightClickSelect, &T::RightClickSelect, &T::SetRightClickSelect)
+            .Bool(prop::RowSelect, &T::RowSelect, &T::SetRowSelect)
+            .Bool(prop::ShowButtons, &T::ShowButtons, &T::SetShowButtons)
+            .Bool(prop::ShowLines, &T::ShowLines, &T::SetShowLines)
+            .Bool(prop::ShowRoot, &T::ShowRoot, &T::SetShowRoot)
+            .Enum(prop::SortType, SortTypeType, &T::SortType, &T::SetSortType)
+            .Bool(prop::ToolTips, &T::ToolTips, &T::SetToolTips);
         return b.Build();
     }();
     return *info;
@@ -141,16 +134,16 @@ TTreeView::~TTreeView() {
 // Copying node lists is not supported; only the node list itself is accepted.
 void TTreeView::SetItems(TTreeNodes*) {}
 
-SETTER(TTreeView, AutoExpand, bool, autoExpand_)
-SETTER(TTreeView, Indent, int, indent_)
-SETTER(TTreeView, ReadOnly, bool, readOnly_)
-SETTER(TTreeView, RowSelect, bool, rowSelect_)
-SETTER(TTreeView, ShowButtons, bool, showButtons_)
-SETTER(TTreeView, ShowLines, bool, showLines_)
-SETTER(TTreeView, ShowRoot, bool, showRoot_)
-SETTER(TTreeView, HideSelection, bool, hideSelection_)
-SETTER(TTreeView, ToolTips, bool, toolTips_)
-SETTER(TTreeView, HotTrack, bool, hotTrack_)
-SETTER(TTreeView, MultiSelect, bool, multiSelect_)
-SETTER(TTreeView, SortType, TSortType, sortType_)
-SETTER(TTreeView, BorderStyle, TBorderStyle, borderStyle_)
+TAMARIN_SETTER(TTreeView, AutoExpand, bool, autoExpand_)
+TAMARIN_SETTER(TTreeView, Indent, int, indent_)
+TAMARIN_SETTER(TTreeView, ReadOnly, bool, readOnly_)
+TAMARIN_SETTER(TTreeView, RowSelect, bool, rowSelect_)
+TAMARIN_SETTER(TTreeView, ShowButtons, bool, showButtons_)
+TAMARIN_SETTER(TTreeView, ShowLines, bool, showLines_)
+TAMARIN_SETTER(TTreeView, ShowRoot, bool, showRoot_)
+TAMARIN_SETTER(TTreeView, HideSelection, bool, hideSelection_)
+TAMARIN_SETTER(TTreeView, ToolTips, bool, toolTips_)
+TAMARIN_SETTER(TTreeView, HotTrack, bool, hotTrack_)
+TAMARIN_SETTER(TTreeView, MultiSelect, bool, multiSelect_)
+TAMARIN_SETTER(TTreeView, SortType, TSortType, sortType_)
+TAMARIN_SETTER(TTreeView, BorderStyle, TBorderStyle, borderStyle_)

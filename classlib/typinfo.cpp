@@ -47,6 +47,36 @@ bool PropInfo::Writable() const {
     }
 }
 
+ClassBuilderBase::ClassBuilderBase(std::string name, const ClassInfo* parent, std::string unitName)
+    : info_(std::make_unique<ClassInfo>(std::move(name), parent, std::move(unitName))) {}
+
+PropInfo& ClassBuilderBase::Add(const char* name, PropKind kind) {
+    PropInfo& p = info_->props_.emplace_back();
+    p.name = name;
+    p.kind = kind;
+    return p;
+}
+
+void ClassBuilderBase::AddField(const char* name, const ClassInfo& type, AnyField field,
+                                void (*set)(AnyField, TObject&, TComponent*),
+                                TComponent* (*get)(AnyField, const TObject&)) {
+    FieldInfo& f = info_->fields_.emplace_back();
+    f.name = name;
+    f.type = &type;
+    f.set = {field, set};
+    f.get = {field, get};
+    bool known = false;
+    for (const ClassInfo* c : info_->fieldClasses_) known = known || c == &type;
+    if (!known) info_->fieldClasses_.push_back(&type);
+}
+
+namespace thunk {
+int64_t GetChar(AnyMethod m, const TObject& o) { return static_cast<uint8_t>(Get<char>(m, o)); }
+void SetChar(AnyMethod m, TObject& o, int64_t value) { Set<char>(m, o, value); }
+bool EventAssigned(AnyMethod m, const TObject& o) { return static_cast<bool>(Get<const TNotifyEvent&>(m, o)); }
+void SetEvent(AnyMethod m, TObject& o, TNotifyEvent handler) { Set<TNotifyEvent>(m, o, std::move(handler)); }
+}  // namespace thunk
+
 ClassInfo::ClassInfo(std::string name, const ClassInfo* parent, std::string unitName)
     : name_(std::move(name)), parent_(parent), unitName_(std::move(unitName)) {}
 

@@ -3,11 +3,14 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -49,6 +52,53 @@ using TNotifyEvent = std::function<void(TObject*)>;
 
 class ClassInfo;
 
+// Any member function of a class derived from TObject, held as its bytes under one
+// type. The thunk stored beside it knows the real type and copies it back before the call.
+class AnyMethod {
+public:
+    template <class R, class... A>
+    static AnyMethod Of(R (TObject::*method)(A...)) { return FromBytes(method); }
+    template <class R, class... A>
+    static AnyMethod Of(R (TObject::*method)(A...) const) { return FromBytes(method); }
+    template <class M>
+    M As() const {
+        M method;
+        std::memcpy(&method, bytes_, sizeof method);
+        return method;
+    }
+
+private:
+    template <class M>
+    static AnyMethod FromBytes(M method) {
+        static_assert(sizeof method == sizeof bytes_, "member function pointers differ in size");
+        AnyMethod any;
+        std::memcpy(any.bytes_, &method, sizeof method);
+        return any;
+    }
+    unsigned char bytes_[sizeof(void (TObject::*)())] = {};
+};
+// Any data member of type F* of a class derived from TObject, cast back by its thunk.
+using AnyField = TObject* TObject::*;
+
+// A member bound to its thunk, called like a function; false when not set.
+template <class Member, class Signature>
+class MemberCall;
+template <class Member, class R, class... Args>
+class MemberCall<Member, R(Args...)> {
+public:
+    using Thunk = R (*)(Member, Args...);
+    MemberCall() = default;
+    MemberCall(Member member, Thunk thunk) : member_(member), thunk_(thunk) {}
+    explicit operator bool() const { return thunk_ != nullptr; }
+    R operator()(Args... args) const { return thunk_(member_, std::forward<Args>(args)...); }
+
+private:
+    Member member_{};
+    Thunk thunk_ = nullptr;
+};
+template <class Signature>
+using Accessor = MemberCall<AnyMethod, Signature>;
+
 struct PropInfo {
     std::string name;
     PropKind kind = PropKind::Integer;
@@ -58,20 +108,20 @@ struct PropInfo {
 
     // Accessors by kind. Ordinal covers integer, 64-bit integer, character,
     // enumeration and set (a bit per member). A property without a setter is read-only.
-    std::function<int64_t(const TObject&)> getOrdinal;
-    std::function<void(TObject&, int64_t)> setOrdinal;
-    std::function<double(const TObject&)> getFloat;
-    std::function<void(TObject&, double)> setFloat;
-    std::function<std::string(const TObject&)> getString;
-    std::function<void(TObject&, const std::string&)> setString;
-    std::function<std::u16string(const TObject&)> getWide;
-    std::function<void(TObject&, const std::u16string&)> setWide;
-    std::function<TObject*(const TObject&)> getObject;
-    std::function<void(TObject&, TObject*)> setObject;
-    std::function<bool(const TObject&)> eventAssigned;
-    std::function<void(TObject&, TNotifyEvent)> setEvent;
-    std::function<Variant(const TObject&)> getVariant;
-    std::function<void(TObject&, const Variant&)> setVariant;
+    Accessor<int64_t(const TObject&)> getOrdinal;
+    Accessor<void(TObject&, int64_t)> setOrdinal;
+    Accessor<double(const TObject&)> getFloat;
+    Accessor<void(TObject&, double)> setFloat;
+    Accessor<std::string(const TObject&)> getString;
+    Accessor<void(TObject&, const std::string&)> setString;
+    Accessor<std::u16string(const TObject&)> getWide;
+    Accessor<void(TObject&, const std::u16string&)> setWide;
+    Accessor<TObject*(const TObject&)> getObject;
+    Accessor<void(TObject&, TObject*)> setObject;
+    Accessor<bool(const TObject&)> eventAssigned;
+    Accessor<void(TObject&, TNotifyEvent)> setEvent;
+    Accessor<Variant(const TObject&)> getVariant;
+    Accessor<void(TObject&, const Variant&)> setVariant;
 
     bool Writable() const;
 };
@@ -80,8 +130,8 @@ struct PropInfo {
 struct FieldInfo {
     std::string name;
     const ClassInfo* type = nullptr;
-    std::function<void(TObject&, TComponent*)> set;   // null clears; a wrong class stores null
-    std::function<TComponent*(const TObject&)> get;
+    MemberCall<AnyField, void(TObject&, TComponent*)> set;  // null clears; a wrong class stores null
+    MemberCall<AnyField, TComponent*(const TObject&)> get;
 };
 
 class ClassInfo {
@@ -93,7 +143,7 @@ public:
     const ClassInfo* Parent() const { return parent_; }
     bool InheritsFrom(const ClassInfo& other) const;
     bool IsComponentClass() const;
-    bool CanCreate() const { return static_cast<bool>(create_); }
+    bool CanCreate() const { return create_ != nullptr; }
     TComponent* Create(TComponent* owner) const { return create_(owner); }
 
     // Searched in this class, then in its ancestors.
@@ -107,11 +157,11 @@ public:
     const std::vector<const ClassInfo*>& FieldClasses() const { return fieldClasses_; }
 
 private:
-    template <class T> friend class ClassBuilder;
+    friend class ClassBuilderBase;
     std::string name_;
     const ClassInfo* parent_;
     std::string unitName_;
-    std::function<TComponent*(TComponent*)> create_;
+    TComponent* (*create_)(TComponent* owner) = nullptr;
     std::vector<PropInfo> props_;
     std::vector<FieldInfo> fields_;
     std::vector<const ClassInfo*> fieldClasses_;
@@ -123,15 +173,81 @@ const ClassInfo* FindRegisteredClass(std::string_view name);
 // Registers every creatable class of the library; FindRegisteredClass calls it once by itself.
 void RegisterStandardClasses();
 
+// The accessor thunks: one per property kind, and for ordinals one per value type,
+// however many properties share it.
+namespace thunk {
+template <class C, class R, class... A>
+AnyMethod Erase(R (C::*method)(A...) const) {
+    return AnyMethod::Of(static_cast<R (TObject::*)(A...) const>(method));
+}
+template <class C, class R, class... A>
+AnyMethod Erase(R (C::*method)(A...)) {
+    return AnyMethod::Of(static_cast<R (TObject::*)(A...)>(method));
+}
+template <class R>
+R Get(AnyMethod m, const TObject& o) {
+    return (o.*m.As<R (TObject::*)() const>())();
+}
+template <class A, class V>
+void Set(AnyMethod m, TObject& o, V value) {
+    (o.*m.As<void (TObject::*)(A)>())(static_cast<A>(value));
+}
+template <class R>
+int64_t GetOrdinal(AnyMethod m, const TObject& o) {
+    return static_cast<int64_t>(Get<R>(m, o));
+}
+int64_t GetChar(AnyMethod m, const TObject& o);
+void SetChar(AnyMethod m, TObject& o, int64_t value);
+template <class R>
+std::decay_t<R> GetCopy(AnyMethod m, const TObject& o) {
+    return Get<R>(m, o);
+}
+template <class V>
+TObject* GetObject(AnyMethod m, const TObject& o) {
+    return Get<V*>(m, o);
+}
+template <class V>
+void SetObject(AnyMethod m, TObject& o, TObject* value) {
+    Set<V*>(m, o, static_cast<V*>(value));
+}
+bool EventAssigned(AnyMethod m, const TObject& o);
+void SetEvent(AnyMethod m, TObject& o, TNotifyEvent handler);
+template <class F>
+void SetField(AnyField f, TObject& o, TComponent* c) {
+    o.*reinterpret_cast<F* TObject::*>(f) = dynamic_cast<F*>(c);
+}
+template <class F>
+TComponent* GetField(AnyField f, const TObject& o) {
+    return o.*reinterpret_cast<F* TObject::*>(f);
+}
+}  // namespace thunk
+
+// The part of the builder that does not depend on the class being described.
+class ClassBuilderBase {
+public:
+    std::unique_ptr<ClassInfo> Build() { return std::move(info_); }
+
+protected:
+    ClassBuilderBase(std::string name, const ClassInfo* parent, std::string unitName);
+    // A new property of the class, to be given its accessors.
+    PropInfo& Add(const char* name, PropKind kind);
+    PropInfo& LastAdded() { return info_->props_.back(); }
+    void SetCreate(TComponent* (*create)(TComponent* owner)) { info_->create_ = create; }
+    void AddField(const char* name, const ClassInfo& type, AnyField field,
+                  void (*set)(AnyField, TObject&, TComponent*), TComponent* (*get)(AnyField, const TObject&));
+
+    std::unique_ptr<ClassInfo> info_;
+};
+
 // Builds a ClassInfo from member functions of T, one typed line per property.
 template <class T>
-class ClassBuilder {
+class ClassBuilder : public ClassBuilderBase {
 public:
     ClassBuilder(std::string name, const ClassInfo* parent, std::string unitName = "")
-        : info_(std::make_unique<ClassInfo>(std::move(name), parent, std::move(unitName))) {}
+        : ClassBuilderBase(std::move(name), parent, std::move(unitName)) {}
 
     ClassBuilder& Creatable() {
-        info_->create_ = [](TComponent* owner) -> TComponent* { return new T(owner); };
+        SetCreate([](TComponent* owner) -> TComponent* { return new T(owner); });
         return *this;
     }
 
@@ -139,39 +255,34 @@ public:
     template <class C, class V, class A>
     ClassBuilder& Integer(const char* name, V (C::*get)() const, void (C::*set)(A),
                           const IdentInfo* idents = nullptr) {
-        PropInfo p = Base(name, PropKind::Integer);
+        PropInfo& p = Ordinal<C, V>(name, PropKind::Integer, get);
         p.identTable = idents;
-        p.getOrdinal = [get](const TObject& o) { return static_cast<int64_t>((Self(o).*get)()); };
-        p.setOrdinal = [set](TObject& o, int64_t v) { (Self(o).*set)(static_cast<std::decay_t<A>>(v)); };
-        return Add(std::move(p));
+        p.setOrdinal = {Erase(set), &thunk::Set<A, int64_t>};
+        return *this;
     }
     template <class C, class V>
     ClassBuilder& ReadOnlyInteger(const char* name, V (C::*get)() const) {
-        PropInfo p = Base(name, PropKind::Integer);
-        p.getOrdinal = [get](const TObject& o) { return static_cast<int64_t>((Self(o).*get)()); };
-        return Add(std::move(p));
+        Ordinal<C, V>(name, PropKind::Integer, get);
+        return *this;
     }
     template <class C>
     ClassBuilder& Int64(const char* name, int64_t (C::*get)() const, void (C::*set)(int64_t)) {
-        PropInfo p = Base(name, PropKind::Int64);
-        p.getOrdinal = [get](const TObject& o) { return (Self(o).*get)(); };
-        p.setOrdinal = [set](TObject& o, int64_t v) { (Self(o).*set)(v); };
-        return Add(std::move(p));
+        Ordinal<C, int64_t>(name, PropKind::Int64, get).setOrdinal = {Erase(set), &thunk::Set<int64_t, int64_t>};
+        return *this;
     }
     template <class C>
     ClassBuilder& Char(const char* name, char (C::*get)() const, void (C::*set)(char)) {
-        PropInfo p = Base(name, PropKind::Char);
-        p.getOrdinal = [get](const TObject& o) { return static_cast<int64_t>(static_cast<uint8_t>((Self(o).*get)())); };
-        p.setOrdinal = [set](TObject& o, int64_t v) { (Self(o).*set)(static_cast<char>(v)); };
-        return Add(std::move(p));
+        PropInfo& p = Add(name, PropKind::Char);
+        p.getOrdinal = {Erase(get), &thunk::GetChar};
+        p.setOrdinal = {Erase(set), &thunk::SetChar};
+        return *this;
     }
     template <class C, class E>
     ClassBuilder& Enum(const char* name, const EnumInfo& type, E (C::*get)() const, void (C::*set)(E)) {
-        PropInfo p = Base(name, PropKind::Enumeration);
+        PropInfo& p = Ordinal<C, E>(name, PropKind::Enumeration, get);
         p.enumType = &type;
-        p.getOrdinal = [get](const TObject& o) { return static_cast<int64_t>((Self(o).*get)()); };
-        p.setOrdinal = [set](TObject& o, int64_t v) { (Self(o).*set)(static_cast<E>(v)); };
-        return Add(std::move(p));
+        p.setOrdinal = {Erase(set), &thunk::Set<E, int64_t>};
+        return *this;
     }
     template <class C>
     ClassBuilder& Bool(const char* name, bool (C::*get)() const, void (C::*set)(bool)) {
@@ -180,95 +291,83 @@ public:
     template <class C>
     ClassBuilder& Set(const char* name, const EnumInfo& memberType, uint32_t (C::*get)() const,
                       void (C::*set)(uint32_t)) {
-        PropInfo p = Base(name, PropKind::Set);
+        PropInfo& p = Ordinal<C, uint32_t>(name, PropKind::Set, get);
         p.enumType = &memberType;
-        p.getOrdinal = [get](const TObject& o) { return static_cast<int64_t>((Self(o).*get)()); };
-        p.setOrdinal = [set](TObject& o, int64_t v) { (Self(o).*set)(static_cast<uint32_t>(v)); };
-        return Add(std::move(p));
+        p.setOrdinal = {Erase(set), &thunk::Set<uint32_t, int64_t>};
+        return *this;
     }
     template <class C>
     ClassBuilder& Float(const char* name, double (C::*get)() const, void (C::*set)(double)) {
-        PropInfo p = Base(name, PropKind::Float);
-        p.getFloat = [get](const TObject& o) { return (Self(o).*get)(); };
-        p.setFloat = [set](TObject& o, double v) { (Self(o).*set)(v); };
-        return Add(std::move(p));
+        PropInfo& p = Add(name, PropKind::Float);
+        p.getFloat = {Erase(get), &thunk::Get<double>};
+        p.setFloat = {Erase(set), &thunk::Set<double, double>};
+        return *this;
     }
     template <class C>
     ClassBuilder& String(const char* name, const std::string& (C::*get)() const,
                          void (C::*set)(const std::string&)) {
-        PropInfo p = Base(name, PropKind::String);
-        p.getString = [get](const TObject& o) { return (Self(o).*get)(); };
-        p.setString = [set](TObject& o, const std::string& v) { (Self(o).*set)(v); };
-        return Add(std::move(p));
+        PropInfo& p = Add(name, PropKind::String);
+        p.getString = {Erase(get), &thunk::GetCopy<const std::string&>};
+        p.setString = {Erase(set), &thunk::Set<const std::string&, const std::string&>};
+        return *this;
     }
     template <class C>
     ClassBuilder& WideString(const char* name, const std::u16string& (C::*get)() const,
                              void (C::*set)(const std::u16string&)) {
-        PropInfo p = Base(name, PropKind::WideString);
-        p.getWide = [get](const TObject& o) { return (Self(o).*get)(); };
-        p.setWide = [set](TObject& o, const std::u16string& v) { (Self(o).*set)(v); };
-        return Add(std::move(p));
+        PropInfo& p = Add(name, PropKind::WideString);
+        p.getWide = {Erase(get), &thunk::GetCopy<const std::u16string&>};
+        p.setWide = {Erase(set), &thunk::Set<const std::u16string&, const std::u16string&>};
+        return *this;
     }
     // An object property; V is the class its value must have. The setter receives
     // an object already checked to be a V (or null). Without a setter it is read-only.
     template <class C, class V>
     ClassBuilder& Object(const char* name, V* (C::*get)() const) {
-        PropInfo p = Base(name, PropKind::Object);
+        PropInfo& p = Add(name, PropKind::Object);
         p.objectClass = &V::StaticClass();
-        p.getObject = [get](const TObject& o) -> TObject* { return (Self(o).*get)(); };
-        return Add(std::move(p));
+        p.getObject = {Erase(get), &thunk::GetObject<V>};
+        return *this;
     }
     template <class C, class V, class S>
     ClassBuilder& Object(const char* name, V* (C::*get)() const, void (S::*set)(V*)) {
         Object(name, get);
-        info_->props_.back().setObject = [set](TObject& o, TObject* v) { (Self(o).*set)(static_cast<V*>(v)); };
+        LastAdded().setObject = {Erase(set), &thunk::SetObject<V>};
         return *this;
     }
     template <class C>
     ClassBuilder& Event(const char* name, const TNotifyEvent& (C::*get)() const, void (C::*set)(TNotifyEvent)) {
-        PropInfo p = Base(name, PropKind::Event);
-        p.eventAssigned = [get](const TObject& o) { return static_cast<bool>((Self(o).*get)()); };
-        p.setEvent = [set](TObject& o, TNotifyEvent v) { (Self(o).*set)(std::move(v)); };
-        return Add(std::move(p));
+        PropInfo& p = Add(name, PropKind::Event);
+        p.eventAssigned = {Erase(get), &thunk::EventAssigned};
+        p.setEvent = {Erase(set), &thunk::SetEvent};
+        return *this;
     }
     template <class C>
     ClassBuilder& VariantProp(const char* name, const Variant& (C::*get)() const, void (C::*set)(const Variant&)) {
-        PropInfo p = Base(name, PropKind::Variant);
-        p.getVariant = [get](const TObject& o) { return (Self(o).*get)(); };
-        p.setVariant = [set](TObject& o, const Variant& v) { (Self(o).*set)(v); };
-        return Add(std::move(p));
+        PropInfo& p = Add(name, PropKind::Variant);
+        p.getVariant = {Erase(get), &thunk::GetCopy<const Variant&>};
+        p.setVariant = {Erase(set), &thunk::Set<const Variant&, const Variant&>};
+        return *this;
     }
     // A published field of a form class, a member of type F*.
     template <class F>
     ClassBuilder& Field(const char* name, F* T::*member) {
-        FieldInfo f;
-        f.name = name;
-        f.type = &F::StaticClass();
-        f.set = [member](TObject& o, TComponent* c) { Self(o).*member = dynamic_cast<F*>(c); };
-        f.get = [member](const TObject& o) -> TComponent* { return Self(o).*member; };
-        bool known = false;
-        for (const ClassInfo* c : info_->fieldClasses_) known = known || c == f.type;
-        if (!known) info_->fieldClasses_.push_back(f.type);
-        info_->fields_.push_back(std::move(f));
+        AddField(name, F::StaticClass(), reinterpret_cast<AnyField>(static_cast<F* TObject::*>(member)),
+                 &thunk::SetField<F>, &thunk::GetField<F>);
         return *this;
     }
-
-    std::unique_ptr<ClassInfo> Build() { return std::move(info_); }
 
 private:
-    static T& Self(TObject& o) { return static_cast<T&>(o); }
-    static const T& Self(const TObject& o) { return static_cast<const T&>(o); }
-    static PropInfo Base(const char* name, PropKind kind) {
-        PropInfo p;
-        p.name = name;
-        p.kind = kind;
+    template <class C, class M>
+    static AnyMethod Erase(M C::*method) {
+        static_assert(std::is_base_of_v<C, T>, "an accessor of a class that T does not derive from");
+        return thunk::Erase(method);
+    }
+    template <class C, class V>
+    PropInfo& Ordinal(const char* name, PropKind kind, V (C::*get)() const) {
+        PropInfo& p = Add(name, kind);
+        p.getOrdinal = {Erase(get), &thunk::GetOrdinal<V>};
         return p;
     }
-    ClassBuilder& Add(PropInfo p) {
-        info_->props_.push_back(std::move(p));
-        return *this;
-    }
-    std::unique_ptr<ClassInfo> info_;
 };
 
 // Declares the class information of a class derived from TObject.

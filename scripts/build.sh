@@ -1,20 +1,24 @@
 #!/usr/bin/env bash
-# Builds everything: the host tree (tools, host tests), then Tamarin1.exe for i686
-# (the release) and its x86-64 twin (the one that runs here under Wine).
+# Builds everything: the host tree (tools, host tests), the same host tests as 32-bit
+# x86 (run under an emulator), then Tamarin1.exe for i686 (the release) and its x86-64
+# twin (the one that runs here under Wine).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/setup.sh"
 out=${TAMARIN_BUILD:-$root/build}
 
+# Configures every time, so that a changed option reaches an existing tree too;
+# on a configured tree this costs a second.
 configure() {  # folder, extra cmake arguments...
   local dir=$1; shift
-  if [ ! -f "$out/$dir/build.ninja" ]; then
-    cmake -S "$root" -B "$out/$dir" -G Ninja -DTAMARIN_BUILD_ROOT="$out" "$@" >/dev/null
-  fi
+  cmake -S "$root" -B "$out/$dir" -G Ninja -DTAMARIN_BUILD_ROOT="$out" "$@" >/dev/null
 }
 
 configure host -DCMAKE_BUILD_TYPE=Debug -DTAMARIN_SANITIZE=ON
 cmake --build "$out/host"
+configure host32 -DCMAKE_BUILD_TYPE=Debug -DTAMARIN_SANITIZE=OFF \
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-linux-i386.cmake"
+cmake --build "$out/host32"
 for arch in i686 x86_64; do
   configure "$arch" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$arch.cmake" \
@@ -22,3 +26,7 @@ for arch in i686 x86_64; do
   cmake --build "$out/$arch"
 done
 echo "build: $out/i686/Tamarin1.exe (release, PE32) and $out/x86_64/Tamarin1.exe (twin)"
+for exe in "$out/i686/Tamarin1.exe" "$out/x86_64/Tamarin1.exe"; do
+  printf 'build: %9d bytes  %s (debug information: %d bytes in %s)\n' \
+    "$(stat -c %s "$exe")" "${exe#"$out"/}" "$(stat -c %s "$exe.debug")" "$(basename "$exe").debug"
+done

@@ -8,6 +8,7 @@ packages=(
   googletest libbenchmark-dev
   wine64 xvfb xdotool imagemagick fonts-horai-umefont
   python3
+  g++-multilib qemu-user-static
 )
 
 missing=()

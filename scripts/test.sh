@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the host tests (sanitizers on), the
-# Windows-side tests of the x86-64 twin under Wine on a private virtual display,
-# and the fuzz targets for a bounded time.
+# Builds everything and runs every test: the host tests (sanitizers on, then again
+# as 32-bit x86 under an emulator), the Windows-side tests of the x86-64 twin under
+# Wine on a private virtual display, and the fuzz targets for a bounded time.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${TAMARIN_BUILD:-$root/build}
@@ -9,6 +9,8 @@ out=${TAMARIN_BUILD:-$root/build}
 
 status=0
 ctest --test-dir "$out/host" --output-on-failure -j2 || status=1
+# The same host tests as 32-bit x86, each run through the emulator named by the tree.
+ctest --test-dir "$out/host32" --output-on-failure -j2 || status=1
 
 source "$root/scripts/wine-env.sh"
 trap wine_env_stop EXIT

@@ -98,13 +98,13 @@ protected:
     }
 
     void Update(const char* name) override {
-        if (Is(name, "Date", "Checked")) {
+        if (Is(name, prop::DateTime, prop::Checked)) {
             ApplyValue();
-        } else if (Is(name, "MinDate", "MaxDate")) {
+        } else if (Is(name, prop::MinDate, prop::MaxDate)) {
             ApplyRange();
-        } else if (Is(name, "Format")) {
+        } else if (Is(name, prop::Format)) {
             ApplyFormat();
-        } else if (Is(name, "Kind", "DateFormat", "DateMode", "ShowCheckbox", "CalAlignment")) {
+        } else if (Is(name, prop::Kind, prop::DateFormat, prop::DateMode, prop::ShowCheckbox, prop::CalAlignment)) {
             RecreateWindow();
         }
     }
@@ -180,13 +180,14 @@ protected:
     }
 
     void Update(const char* name) override {
-        if (Is(name, "Date")) {
+        if (Is(name, prop::DateTime)) {
             ApplyValue();
-        } else if (Is(name, "MinDate", "MaxDate")) {
+        } else if (Is(name, prop::MinDate, prop::MaxDate)) {
             ApplyRange();
-        } else if (Is(name, "MaxSelectRange")) {
+        } else if (Is(name, prop::MaxSelectRange)) {
             SendMessageW(Handle(), MCM_SETMAXSELCOUNT, calendar_.MaxSelectRange(), 0);
-        } else if (Is(name, "MultiSelect", "WeekNumbers", "ShowToday", "ShowTodayCircle", "FirstDayOfWeek")) {
+        } else if (Is(name, prop::MultiSelect, prop::WeekNumbers, prop::ShowToday, prop::ShowTodayCircle,
+                      prop::FirstDayOfWeek)) {
             RecreateWindow();
         }
     }

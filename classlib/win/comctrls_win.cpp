@@ -72,7 +72,7 @@ protected:
     }
 
     void Update(const char* name) override {
-        if (Is(name, "ButtonWidth", "ButtonHeight")) {
+        if (Is(name, prop::ButtonWidth, prop::ButtonHeight)) {
             SendMessageW(Handle(), TB_SETBUTTONSIZE, 0, MAKELPARAM(bar_.ButtonWidth(), bar_.ButtonHeight()));
         }
     }
@@ -127,7 +127,7 @@ protected:
     }
 
     void Update(const char* name) override {
-        if (Is(name, "Panels", "SimplePanel", "SimpleText")) {
+        if (Is(name, prop::Panels, prop::SimplePanel, prop::SimpleText)) {
             ApplyParts();
         }
     }
@@ -205,8 +205,8 @@ protected:
     void AfterCreate() override { RebuildTabs(); }
 
     void Update(const char* name) override {
-        if (Is(name, "Pages")) RebuildTabs();
-        if (Is(name, "ActivePage")) {
+        if (Is(name, prop::Pages)) RebuildTabs();
+        if (Is(name, prop::ActivePage)) {
             SendMessageW(Handle(), TCM_SETCURSEL, pages_.TabIndex(), 0);
             for (int i = 0; i < pages_.PageCount(); ++i) {
                 if (WindowPeer* page = Of(*pages_.Pages(i))) page->ApplyBounds();
@@ -285,7 +285,7 @@ public:
 
     void PropertyChanged(const char* name) override {
         WindowPeer::PropertyChanged(name);
-        if (Is(name, "Font") && Handle() && !ApplyingUserChange()) ApplyCharFormat();
+        if (Is(name, prop::Font) && Handle() && !ApplyingUserChange()) ApplyCharFormat();
     }
 
 protected:
@@ -322,13 +322,14 @@ protected:
     }
 
     void Update(const char* name) override {
-        if (Is(name, "Lines")) {
+        if (Is(name, prop::Lines)) {
             ApplyText();
-        } else if (Is(name, "ReadOnly")) {
+        } else if (Is(name, prop::ReadOnly)) {
             SendMessageW(Handle(), EM_SETREADONLY, edit_.ReadOnly(), 0);
-        } else if (Is(name, "MaxLength")) {
+        } else if (Is(name, prop::MaxLength)) {
             SendMessageW(Handle(), EM_EXLIMITTEXT, 0, edit_.MaxLength());
-        } else if (Is(name, "WordWrap", "ScrollBars", "HideSelection", "Alignment", "BorderStyle")) {
+        } else if (Is(name, prop::WordWrap, prop::ScrollBars, prop::HideSelection, prop::Alignment,
+                      prop::BorderStyle)) {
             RecreateWindow();
         }
     }
@@ -421,10 +422,11 @@ protected:
     void AfterCreate() override { ApplyValues(); }
 
     void Update(const char* name) override {
-        if (Is(name, "Orientation", "TickMarks", "TickStyle", "SliderVisible")) {
+        if (Is(name, prop::Orientation, prop::TickMarks, prop::TickStyle, prop::SliderVisible)) {
             RecreateWindow();
-        } else if (Is(name, "Min", "Max", "Position", "Frequency", "LineSize", "PageSize", "SelStart", "SelEnd",
-                      "ThumbLength")) {
+        } else if (Is(name, prop::Min, prop::Max, prop::Position, prop::Frequency, prop::LineSize, prop::PageSize,
+                      prop::SelStart, prop::SelEnd,
+                      prop::ThumbLength)) {
             ApplyValues();
         }
     }
@@ -472,9 +474,9 @@ protected:
     void AfterCreate() override { ApplyValues(); }
 
     void Update(const char* name) override {
-        if (Is(name, "Smooth", "Orientation")) {
+        if (Is(name, prop::Smooth, prop::Orientation)) {
             RecreateWindow();
-        } else if (Is(name, "Min", "Max", "Position", "Step")) {
+        } else if (Is(name, prop::Min, prop::Max, prop::Position, prop::Step)) {
             ApplyValues();
         }
     }
@@ -515,9 +517,9 @@ protected:
     }
 
     void Update(const char* name) override {
-        if (Is(name, "Orientation", "Wrap")) {
+        if (Is(name, prop::Orientation, prop::Wrap)) {
             RecreateWindow();
-        } else if (Is(name, "Min", "Max", "Position")) {
+        } else if (Is(name, prop::Min, prop::Max, prop::Position)) {
             ApplyValues();
         }
     }

@@ -21,7 +21,7 @@ std::map<std::string, PeerFactory>& Factories() {
 }
 
 bool IsBoundsProperty(const char* name) {
-    return Is(name, "Left", "Top", "Width", "Height");
+    return Is(name, prop::Left, prop::Top, prop::Width, prop::Height);
 }
 
 }  // namespace
@@ -73,7 +73,7 @@ void GraphicPeer::Invalidate() const {
 
 void GraphicPeer::PropertyChanged(const char* name) {
     Invalidate();
-    if (IsBoundsProperty(name) || Is(name, "Visible")) {
+    if (IsBoundsProperty(name) || Is(name, prop::Visible)) {
         if (WindowPeer* parent = control_.Parent() ? WindowPeer::Of(*control_.Parent()) : nullptr) {
             parent->ContentChanged();
         }
@@ -173,18 +173,18 @@ void WindowPeer::PropertyChanged(const char* name) {
     if (IsBoundsProperty(name)) {
         ApplyBounds();
         if (WindowPeer* parent = control_.Parent() ? Of(*control_.Parent()) : nullptr) parent->ContentChanged();
-    } else if (Is(name, "Caption")) {
+    } else if (Is(name, prop::Caption)) {
         SetWindowTextW(handle_, AnsiToWin(control_.Caption()).c_str());
-    } else if (Is(name, "Visible")) {
+    } else if (Is(name, prop::Visible)) {
         ShowWindow(handle_, control_.Visible() ? SW_SHOWNA : SW_HIDE);
         if (WindowPeer* parent = control_.Parent() ? Of(*control_.Parent()) : nullptr) parent->ContentChanged();
-    } else if (Is(name, "Enabled")) {
+    } else if (Is(name, prop::Enabled)) {
         EnableWindow(handle_, control_.Enabled());
-    } else if (Is(name, "Font")) {
+    } else if (Is(name, prop::Font)) {
         SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle(*control_.Font())), TRUE);
-    } else if (Is(name, "Color")) {
+    } else if (Is(name, prop::Color)) {
         InvalidateRect(handle_, nullptr, TRUE);
-    } else if (Is(name, "TabStop")) {
+    } else if (Is(name, prop::TabStop)) {
         ApplyTabStop();
     } else {
         Update(name);

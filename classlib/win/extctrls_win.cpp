@@ -59,7 +59,7 @@ protected:
     }
 
     void Update(const char* name) override {
-        if (Is(name, "BorderStyle")) {
+        if (Is(name, prop::BorderStyle)) {
             RecreateWindow();
         } else {
             InvalidateRect(Handle(), nullptr, TRUE);  // bevels, alignment, caption

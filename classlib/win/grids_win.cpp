@@ -42,9 +42,9 @@ protected:
     void AfterCreate() override { ResetModel(); }
 
     void Update(const char* name) override {
-        if (Is(name, "ColCount", "RowCount", "FixedCols", "FixedRows", "Options")) {
+        if (Is(name, prop::ColCount, prop::RowCount, prop::FixedCols, prop::FixedRows, prop::Options)) {
             ResetModel();
-        } else if (Is(name, "BorderStyle", "Ctl3D")) {
+        } else if (Is(name, prop::BorderStyle, prop::Ctl3D)) {
             RecreateWindow();
         } else {
             UpdateScrollBars();

@@ -66,15 +66,16 @@ protected:
     }
 
     void Update(const char* name) override {
-        if (Is(name, "Columns")) {
+        if (Is(name, prop::Columns)) {
             RebuildColumns();
             RebuildItems();
-        } else if (Is(name, "Items")) {
+        } else if (Is(name, prop::Items)) {
             RebuildItems();
-        } else if (Is(name, "GridLines", "RowSelect", "Checkboxes", "HotTrack")) {
+        } else if (Is(name, prop::GridLines, prop::RowSelect, prop::Checkboxes, prop::HotTrack)) {
             ApplyExtendedStyle();
-        } else if (Is(name, "ViewStyle", "MultiSelect", "ReadOnly", "HideSelection", "ShowColumnHeaders", "ColumnClick",
-                      "BorderStyle")) {
+        } else if (Is(name, prop::ViewStyle, prop::MultiSelect, prop::ReadOnly, prop::HideSelection,
+                      prop::ShowColumnHeaders, prop::ColumnClick,
+                      prop::BorderStyle)) {
             RecreateWindow();
         }
     }

@@ -38,7 +38,7 @@ public:
     explicit LabelPeer(TCustomLabel& label) : GraphicPeer(label), label_(label) { AdjustSize(); }
 
     void PropertyChanged(const char* name) override {
-        if (Is(name, "Caption", "Font", "AutoSize", "WordWrap", "ShowAccelChar")) {
+        if (Is(name, prop::Caption, prop::Font, prop::AutoSize, prop::WordWrap, prop::ShowAccelChar)) {
             Invalidate();
             AdjustSize();
         }
@@ -123,14 +123,15 @@ protected:
     void AfterCreate() override { SendMessageW(Handle(), EM_LIMITTEXT, memo_.MaxLength(), 0); }
 
     void Update(const char* name) override {
-        if (Is(name, "Lines")) {
+        if (Is(name, prop::Lines)) {
             SetWindowTextW(Handle(), JoinLines(*memo_.Lines()).c_str());
-        } else if (Is(name, "MaxLength")) {
+        } else if (Is(name, prop::MaxLength)) {
             SendMessageW(Handle(), EM_LIMITTEXT, memo_.MaxLength(), 0);
-        } else if (Is(name, "ReadOnly")) {
+        } else if (Is(name, prop::ReadOnly)) {
             SendMessageW(Handle(), EM_SETREADONLY, memo_.ReadOnly(), 0);
-        } else if (Is(name, "HideSelection", "CharCase", "BorderStyle", "ScrollBars", "WordWrap", "Alignment",
-                      "Ctl3D")) {
+        } else if (Is(name, prop::HideSelection, prop::CharCase, prop::BorderStyle, prop::ScrollBars, prop::WordWrap,
+                      prop::Alignment,
+                      prop::Ctl3D)) {
             RecreateWindow();  // styles that the edit control takes only at creation
         }
     }
@@ -170,7 +171,7 @@ protected:
     }
 
     void Update(const char* name) override {
-        if (Is(name, "Default")) ShowAsDefault(button_.Default() || GetFocus() == Handle());
+        if (Is(name, prop::Default)) ShowAsDefault(button_.Default() || GetFocus() == Handle());
     }
 
     bool OnCommand(WORD code) override {
@@ -222,8 +223,8 @@ protected:
     void AfterCreate() override { SendMessageW(Handle(), BM_SETCHECK, CheckStateOf(box_.State()), 0); }
 
     void Update(const char* name) override {
-        if (Is(name, "State")) SendMessageW(Handle(), BM_SETCHECK, CheckStateOf(box_.State()), 0);
-        if (Is(name, "Alignment")) RecreateWindow();
+        if (Is(name, prop::State)) SendMessageW(Handle(), BM_SETCHECK, CheckStateOf(box_.State()), 0);
+        if (Is(name, prop::Alignment)) RecreateWindow();
     }
 
     bool OnCommand(WORD code) override {
@@ -267,8 +268,8 @@ protected:
     void AfterCreate() override { SendMessageW(Handle(), BM_SETCHECK, button_.Checked() ? BST_CHECKED : 0, 0); }
 
     void Update(const char* name) override {
-        if (Is(name, "Checked")) SendMessageW(Handle(), BM_SETCHECK, button_.Checked() ? BST_CHECKED : 0, 0);
-        if (Is(name, "Alignment")) RecreateWindow();
+        if (Is(name, prop::Checked)) SendMessageW(Handle(), BM_SETCHECK, button_.Checked() ? BST_CHECKED : 0, 0);
+        if (Is(name, prop::Alignment)) RecreateWindow();
     }
 
     bool OnCommand(WORD code) override {
@@ -379,12 +380,12 @@ protected:
     }
 
     void Update(const char* name) override {
-        if (Is(name, "Items")) {
+        if (Is(name, prop::Items)) {
             FillList(Handle(), LB_RESETCONTENT, LB_ADDSTRING, *list_.Items());
             ShowItemIndex();
-        } else if (Is(name, "ItemIndex")) {
+        } else if (Is(name, prop::ItemIndex)) {
             ShowItemIndex();
-        } else if (Is(name, "MultiSelect", "Columns", "IntegralHeight", "BorderStyle", "Ctl3D")) {
+        } else if (Is(name, prop::MultiSelect, prop::Columns, prop::IntegralHeight, prop::BorderStyle, prop::Ctl3D)) {
             RecreateWindow();
         }
     }
@@ -461,14 +462,14 @@ protected:
     }
 
     void Update(const char* name) override {
-        if (Is(name, "Items")) {
+        if (Is(name, prop::Items)) {
             FillList(Handle(), CB_RESETCONTENT, CB_ADDSTRING, *combo_.Items());
             ShowItemIndex();
-        } else if (Is(name, "ItemIndex")) {
+        } else if (Is(name, prop::ItemIndex)) {
             ShowItemIndex();
-        } else if (Is(name, "MaxLength")) {
+        } else if (Is(name, prop::MaxLength)) {
             SendMessageW(Handle(), CB_LIMITTEXT, combo_.MaxLength(), 0);
-        } else if (Is(name, "Style", "CharCase")) {
+        } else if (Is(name, prop::Style, prop::CharCase)) {
             RecreateWindow();
         }
     }
@@ -516,8 +517,8 @@ protected:
     void AfterCreate() override { ShowRange(); }
 
     void Update(const char* name) override {
-        if (Is(name, "Min", "Max", "Position", "PageSize")) ShowRange();
-        if (Is(name, "Kind")) RecreateWindow();
+        if (Is(name, prop::Min, prop::Max, prop::Position, prop::PageSize)) ShowRange();
+        if (Is(name, prop::Kind)) RecreateWindow();
     }
 
     bool OnScroll(UINT, WORD code) override {

@@ -44,12 +44,13 @@ protected:
     }
 
     void Update(const char* name) override {
-        if (Is(name, "Items")) {
+        if (Is(name, prop::Items)) {
             RebuildItems();
-        } else if (Is(name, "Indent")) {
+        } else if (Is(name, prop::Indent)) {
             SendMessageW(Handle(), TVM_SETINDENT, tree_.Indent(), 0);
-        } else if (Is(name, "ShowButtons", "ShowLines", "ShowRoot", "ReadOnly", "HideSelection", "ToolTips", "HotTrack",
-                      "RowSelect", "DragMode", "BorderStyle")) {
+        } else if (Is(name, prop::ShowButtons, prop::ShowLines, prop::ShowRoot, prop::ReadOnly, prop::HideSelection,
+                      prop::ToolTips, prop::HotTrack,
+                      prop::RowSelect, prop::DragMode, prop::BorderStyle)) {
             RecreateWindow();
         }
     }

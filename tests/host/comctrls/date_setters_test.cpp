@@ -2,12 +2,14 @@
 // and when MinDate and MaxDate reject a date.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "classlib/calendars.h"
+#include "classlib/datetimeparts.h"
 #include "classlib/platform.h"
 
 namespace {
@@ -39,7 +41,15 @@ struct SetterCase {
     bool setTime;  // false: Date
     double value;
     double expected;
+    const char* expectedParts = nullptr;  // the result taken apart, where rounding matters
 };
+
+std::string PartsText(const DateTimeParts& p) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:%02d.%03d", p.year, p.month, p.day, p.hour,
+                  p.minute, p.second, p.millisecond);
+    return text;
+}
 
 class DateTimePickerSetters : public testing::TestWithParam<SetterCase> {};
 
@@ -53,8 +63,11 @@ TEST_P(DateTimePickerSetters, KeepTheirPartOfTheValue) {
         picker.control->SetDate(c.value);
     }
     EXPECT_DOUBLE_EQ(c.expected, picker.control->DateTime());
+    if (c.expectedParts) {
+        EXPECT_EQ(c.expectedParts, PartsText(DecodeDateTime(picker.control->DateTime())));
+    }
     const bool changed = c.expected != c.held;
-    EXPECT_EQ(changed ? std::vector<std::string>{"Date"} : std::vector<std::string>{}, picker.peer->changes);
+    EXPECT_EQ(changed ? std::vector<std::string>{"DateTime"} : std::vector<std::string>{}, picker.peer->changes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -67,7 +80,11 @@ INSTANTIATE_TEST_SUITE_P(
         SetterCase{"TimeTakesTheTimeAndKeepsTheDaysHeld", 38840.5, true, 38840.9197591782, 38840.9197591782},
         SetterCase{"TimeEqualToTheHeldOneChangesNothing", 38840.25, true, 12.25, 38840.25},
         SetterCase{"TimeOfANegativeValueIsItsFraction", 38840.25, true, -5.75, 38840.75},
-        SetterCase{"TimeOnANegativeDayIsSubtracted", -2.25, true, 0.5, -2.5}),
+        SetterCase{"TimeOnANegativeDayIsSubtracted", -2.25, true, 0.5, -2.5},
+        // x87 arithmetic keeps 80-bit intermediates: the sum and the milliseconds must
+        // still round as in 64-bit doubles, up to the next midnight.
+        SetterCase{"TimeJustBeforeMidnightRoundsToTheNextDay", 38840.25, true, 0.9999999999, 38840.9999999999,
+                   "2006-05-04 00:00:00.000"}),
     [](const testing::TestParamInfo<SetterCase>& info) { return std::string(info.param.name); });
 
 TEST(DateTimePickerLoad, StoredDateThenTimeGiveTheStoredValue) {

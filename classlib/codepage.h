@@ -4,12 +4,10 @@
 
 #include <string>
 
-#include "stream/reader.h"
+#include "stream/format.h"
+#include "text/utf8.h"  // UTF-8 <-> UTF-16, for messages, with the same string types
 
 std::string WideToAnsi(const std::u16string& text);
 std::u16string AnsiToWide(const std::string& text);
 std::string StoredTextToAnsi(const StoredText& text);
 std::u16string StoredTextToWide(const StoredText& text);
-// UTF-8 <-> UTF-16, for tests and messages.
-std::u16string Utf8ToWide(const std::string& text);
-std::string WideToUtf8(const std::u16string& text);

@@ -1,6 +1,7 @@
 #include "classlib/listsearch.h"
 
 #include "classlib/classes.h"
+#include "text/ascii.h"
 
 bool IsShiftJisLeadByte(unsigned char byte) {
     return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
@@ -14,10 +15,6 @@ size_t CharLength(const std::string& text, size_t at) {
     return 1;
 }
 
-char FoldAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
 }  // namespace
 
 bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) {
@@ -27,7 +24,7 @@ bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) 
         const size_t length = CharLength(prefix, at);
         if (CharLength(text, at) != length) return false;
         if (length == 1) {
-            if (FoldAscii(text[at]) != FoldAscii(prefix[at])) return false;
+            if (LowerAscii(text[at]) != LowerAscii(prefix[at])) return false;
         } else if (text.compare(at, 2, prefix, at, 2) != 0) {
             return false;
         }

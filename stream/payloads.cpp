@@ -1,10 +1,10 @@
 #include "stream/payloads.h"
 
-#include "classlib/sysutils.h"
+#include "stream/error.h"
 
 namespace {
 
-[[noreturn]] void Malformed() { throw EReadError(msg::ReadError); }
+[[noreturn]] void Malformed() { throw StreamError(StreamFault::Malformed); }
 
 // Little-endian fields of a payload, each read bounds-checked against `end`.
 class PayloadCursor {

@@ -3,16 +3,17 @@
 #include <cmath>
 #include <cstring>
 
-#include "classlib/sysutils.h"
+#include "stream/error.h"
+#include "text/utf8.h"
 
 namespace reader_detail {
-void ThrowReadError() { throw EReadError(msg::ReadError); }
-void ThrowInvalidValue() { throw EReadError(msg::InvalidPropertyValue); }
+void ThrowMalformed() { throw StreamError(StreamFault::Malformed); }
+void ThrowInvalidValue() { throw StreamError(StreamFault::InvalidValue); }
 }  // namespace reader_detail
 
 namespace {
 
-[[noreturn]] void RunOut() { reader_detail::ThrowReadError(); }
+[[noreturn]] void RunOut() { reader_detail::ThrowMalformed(); }
 [[noreturn]] void BadValue() { reader_detail::ThrowInvalidValue(); }
 
 // A read position that is committed to the reader only when a whole read succeeds,
@@ -138,7 +139,7 @@ FormReader::FormReader(const uint8_t* data, size_t size) : data_(data), size_(si
 
 void FormReader::ReadSignature() {
     Cursor c(data_, size_, pos_);
-    if (std::memcmp(c.Take(4), "TPF0", 4) != 0) throw EReadError(msg::InvalidImage);
+    if (std::memcmp(c.Take(4), "TPF0", 4) != 0) throw StreamError(StreamFault::NotAForm);
     pos_ = c.At();
 }
 
@@ -279,7 +280,7 @@ StoredText FormReader::ReadText() {
         case ValueKind::UTF8String: {
             size_t n = c.Count(1);
             text.wide = true;
-            text.utf16 = Utf8ToUtf16(std::string(reinterpret_cast<const char*>(c.Take(n)), n));
+            text.utf16 = Utf8ToWide(std::string(reinterpret_cast<const char*>(c.Take(n)), n));
             break;
         }
         default: BadValue();
@@ -367,66 +368,4 @@ void FormReader::SkipValue() {
         if (open.empty()) break;
     }
     pos_ = c.At();
-}
-
-std::u16string Utf8ToUtf16(const std::string& utf8) {
-    std::u16string out;
-    out.reserve(utf8.size());
-    size_t i = 0, n = utf8.size();
-    auto byte = [&](size_t k) { return static_cast<uint8_t>(utf8[k]); };
-    while (i < n) {
-        uint8_t lead = byte(i);
-        int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
-        uint32_t cp = extra == 0 ? lead : extra == 1 ? lead & 0x1F : extra == 2 ? lead & 0x0F : lead & 0x07;
-        bool ok = extra >= 0 && i + static_cast<size_t>(extra) < n;
-        for (int k = 1; ok && k <= extra; ++k) {
-            uint8_t b = byte(i + k);
-            if ((b & 0xC0) != 0x80) ok = false;
-            cp = cp << 6 | (b & 0x3F);
-        }
-        static const uint32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
-        if (ok && (cp < kMinimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        i += extra + 1;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 | cp >> 10));
-            out.push_back(static_cast<char16_t>(0xDC00 | (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-    }
-    return out;
-}
-
-std::string Utf16ToUtf8(const std::u16string& utf16) {
-    std::string out;
-    for (size_t i = 0; i < utf16.size(); ++i) {
-        uint32_t cp = utf16[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (utf16[++i] - 0xDC00);
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD;
-        }
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | cp >> 6);
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | cp >> 12);
-            out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | cp >> 18);
-            out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-            out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-    return out;
 }

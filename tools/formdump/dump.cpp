@@ -7,10 +7,11 @@
 #include <cstring>
 #include <limits>
 
-#include "classlib/sysutils.h"
 #include "stream/reader.h"
 #include "stream/writer.h"
-#include "tools/formc/formtext.h"
+#include "text/ascii.h"
+#include "text/utf8.h"
+#include "tools/common/text_nesting.h"
 #include "tools/formdump/formdump.h"
 
 static_assert(std::numeric_limits<long double>::digits == 64, "the dump needs the x87 80-bit long double");
@@ -39,7 +40,7 @@ bool IsAscii(const std::string& s) {
     return true;
 }
 
-bool IsValidUtf8(const std::string& s) { return Utf16ToUtf8(Utf8ToUtf16(s)) == s; }
+bool IsValidUtf8(const std::string& s) { return WideToUtf8(Utf8ToWide(s)) == s; }
 
 std::string Hex(uint8_t b) {
     char buf[3];
@@ -65,16 +66,9 @@ std::string Quote(const std::string& s, bool rawBytes) {
 
 std::string NameOrQuoted(const std::string& s, bool dotted) { return IsIdentifier(s, dotted) ? s : Quote(s, true); }
 
-bool EqualsIgnoringCase(const std::string& a, const char* b) {
-    if (a.size() != std::strlen(b)) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
-
 bool LastSegmentIs(const std::string& path, const char* name) {
     size_t dot = path.rfind('.');
-    return EqualsIgnoringCase(dot == std::string::npos ? path : path.substr(dot + 1), name);
+    return SameText(dot == std::string::npos ? path : path.substr(dot + 1), name);
 }
 
 // The shortest decimal that converts back to exactly these 80 bits, or nothing.
@@ -254,7 +248,7 @@ private:
         }
         std::string utf8 = kind == ValueKind::UTF8String
                                ? std::string(reinterpret_cast<const char*>(bytes_.data() + start + 5), in_.Position() - start - 5)
-                               : Utf16ToUtf8(text.utf16);
+                               : WideToUtf8(text.utf16);
         FormWriter canonical;
         canonical.WriteText(utf8);
         bool plain = IsValidUtf8(utf8) && static_cast<ValueKind>(canonical.Bytes()[0]) == kind;
@@ -327,8 +321,6 @@ private:
             if (EncodeTreeItems(nodes) != bytes) return false;
         } catch (const std::exception&) {
             return false;
-        } catch (const Exception&) {
-            return false;
         }
         out_ += "tree {\n";
         std::vector<int> open;
@@ -365,8 +357,6 @@ private:
             items = DecodeListItems(bytes);
             if (EncodeListItems(items) != bytes) return false;
         } catch (const std::exception&) {
-            return false;
-        } catch (const Exception&) {
             return false;
         }
         out_ += "listitems {\n";

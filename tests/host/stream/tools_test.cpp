@@ -5,9 +5,9 @@
 #include <cstring>
 #include <functional>
 
-#include "classlib/sysutils.h"
 #include "stream/writer.h"
 #include "tests/host/stream/walk.h"
+#include "text/utf8.h"
 #include "tools/formc/formtext.h"
 #include "tools/formdump/formdump.h"
 
@@ -63,7 +63,7 @@ std::vector<uint8_t> UnusualStream() {
     entry("AnsiHigh", [&] { w.WriteAnsiText("\x82\xA0"); });
     entry("LStringShort", [&] { w.WriteLString("short"); });
     entry("LongText", [&] { w.WriteText(std::string(300, 'y')); });
-    entry("WideWhereUtf8Shorter", [&] { w.WriteWString(Utf8ToUtf16("開く(&O)...")); });
+    entry("WideWhereUtf8Shorter", [&] { w.WriteWString(Utf8ToWide("開く(&O)...")); });
     entry("Utf8WhereEqual", [&] { w.WriteUtf8String("ファイル(&F)"); });
     entry("Utf8Malformed", [&] { w.WriteUtf8String("\xFF" "bad"); });
     entry("Escapes", [&] { w.WriteText("it's\\ a\nb\tc\x01"); });

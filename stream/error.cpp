@@ -12,3 +12,5 @@ const char* Describe(StreamFault fault) {
 }  // namespace
 
 StreamError::StreamError(StreamFault fault) : std::runtime_error(Describe(fault)), fault_(fault) {}
+
+void ThrowStreamError(StreamFault fault) { throw StreamError(fault); }

@@ -20,3 +20,6 @@ public:
 private:
     StreamFault fault_;
 };
+
+// Raises StreamError; out of line, so that the inline reads stay small.
+[[noreturn]] void ThrowStreamError(StreamFault fault);

@@ -3,64 +3,20 @@
 #include <cmath>
 #include <cstring>
 
+#include "stream/bytecursor.h"
 #include "stream/error.h"
 #include "text/utf8.h"
 
-namespace reader_detail {
-void ThrowMalformed() { throw StreamError(StreamFault::Malformed); }
-void ThrowInvalidValue() { throw StreamError(StreamFault::InvalidValue); }
-}  // namespace reader_detail
-
 namespace {
 
-[[noreturn]] void RunOut() { reader_detail::ThrowMalformed(); }
-[[noreturn]] void BadValue() { reader_detail::ThrowInvalidValue(); }
+[[noreturn]] void BadValue() { ThrowStreamError(StreamFault::InvalidValue); }
 
 // A read position that is committed to the reader only when a whole read succeeds,
 // so a failed read leaves the reader where it was.
-class Cursor {
+class Cursor : public ByteCursor {
 public:
-    Cursor(const uint8_t* data, size_t size, size_t at) : data_(data), size_(size), at_(at) {}
+    using ByteCursor::ByteCursor;
 
-    // The one bounds check: n more bytes must be there.
-    const uint8_t* Take(size_t n) {
-        if (n > size_ - at_) RunOut();
-        const uint8_t* p = data_ + at_;
-        at_ += n;
-        return p;
-    }
-    uint8_t Peek() const {
-        if (at_ >= size_) RunOut();
-        return data_[at_];
-    }
-    size_t Remaining() const { return size_ - at_; }
-    size_t At() const { return at_; }
-
-    uint8_t U8() { return *Take(1); }
-    uint16_t U16() {
-        const uint8_t* p = Take(2);
-        return static_cast<uint16_t>(p[0] | p[1] << 8);
-    }
-    uint32_t U32() {
-        const uint8_t* p = Take(4);
-        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-    }
-    uint64_t U64() {
-        uint64_t low = U32();
-        return low | uint64_t(U32()) << 32;
-    }
-    // A signed 4-byte count of elements of elementSize bytes, checked against what is left.
-    size_t Count(size_t elementSize) {
-        int32_t n = static_cast<int32_t>(U32());
-        if (n < 0 || static_cast<size_t>(n) > Remaining() / elementSize) RunOut();
-        return static_cast<size_t>(n);
-    }
-    std::string_view ShortStringView() {
-        size_t n = U8();
-        const uint8_t* p = Take(n);
-        return std::string_view(reinterpret_cast<const char*>(p), n);
-    }
-    std::string ShortString() { return std::string(ShortStringView()); }
     ValueKind Kind() {
         uint8_t tag = U8();
         if (tag > kLastValueKind) BadValue();
@@ -70,17 +26,12 @@ public:
     bool TryInteger(ValueKind kind, int32_t& out) {
         switch (kind) {
             case ValueKind::Int8: out = static_cast<int8_t>(U8()); return true;
-            case ValueKind::Int16: out = static_cast<int16_t>(U16()); return true;
-            case ValueKind::Int32: out = static_cast<int32_t>(U32()); return true;
+            case ValueKind::Int16: out = I16(); return true;
+            case ValueKind::Int32: out = I32(); return true;
             default: return false;
         }
     }
     void SkipPayload(ValueKind kind);
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t at_;
 };
 
 // Skips the payload of a value that holds no nested values.

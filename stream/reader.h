@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "stream/error.h"
 #include "stream/format.h"
 
 // The same head as views into the reader's bytes: valid while those bytes live.
@@ -71,24 +72,19 @@ private:
 };
 
 // The most frequent reads, inline; their errors are raised out of line.
-namespace reader_detail {
-[[noreturn]] void ThrowMalformed();
-[[noreturn]] void ThrowInvalidValue();
-}  // namespace reader_detail
-
 inline bool FormReader::EndOfList() const {
-    if (pos_ >= size_) reader_detail::ThrowMalformed();
+    if (pos_ >= size_) ThrowStreamError(StreamFault::Malformed);
     return data_[pos_] == 0;
 }
 
 inline void FormReader::ReadListEnd() {
-    if (!EndOfList()) reader_detail::ThrowInvalidValue();
+    if (!EndOfList()) ThrowStreamError(StreamFault::InvalidValue);
     ++pos_;
 }
 
 inline ValueKind FormReader::NextValue() const {
-    if (pos_ >= size_) reader_detail::ThrowMalformed();
-    if (data_[pos_] > kLastValueKind) reader_detail::ThrowInvalidValue();
+    if (pos_ >= size_) ThrowStreamError(StreamFault::Malformed);
+    if (data_[pos_] > kLastValueKind) ThrowStreamError(StreamFault::InvalidValue);
     return static_cast<ValueKind>(data_[pos_]);
 }
 

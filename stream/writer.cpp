@@ -11,12 +11,6 @@
 
 namespace {
 
-bool IsAscii(const std::string& s) {
-    for (unsigned char ch : s)
-        if (ch >= 0x80) return false;
-    return true;
-}
-
 void PutLittle(std::vector<uint8_t>& out, uint64_t value, int size) {
     for (int i = 0; i < size; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
 }

@@ -10,5 +10,7 @@ constexpr char LowerAscii(char c) { return c >= 'A' && c <= 'Z' ? static_cast<ch
 constexpr char UpperAscii(char c) { return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c; }
 std::string UpperAscii(std::string text);
 
+// Whether every byte is below 0x80.
+bool IsAscii(std::string_view text);
 // Equal but for the case of ASCII letters.
 bool SameText(std::string_view a, std::string_view b);

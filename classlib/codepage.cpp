@@ -69,5 +69,13 @@ std::u16string AnsiToWide(const std::string& text) {
 #endif
 }
 
+bool IsShiftJisLeadByte(unsigned char byte) {
+    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
+}
+
+size_t ShiftJisCharLength(const std::string& text, size_t at) {
+    return IsShiftJisLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
+}
+
 std::string StoredTextToAnsi(const StoredText& text) { return text.wide ? WideToAnsi(text.utf16) : text.ansi; }
 std::u16string StoredTextToWide(const StoredText& text) { return text.wide ? text.utf16 : AnsiToWide(text.ansi); }

@@ -7,6 +7,7 @@
 #include <cstring>
 #include <limits>
 
+#include "classlib/datetimeparts.h"
 #include "stream/reader.h"
 #include "stream/writer.h"
 #include "text/ascii.h"
@@ -32,12 +33,6 @@ bool IsIdentifier(const std::string& s, bool dotted) {
         start = false;
     }
     return !start;
-}
-
-bool IsAscii(const std::string& s) {
-    for (unsigned char c : s)
-        if (c >= 0x80) return false;
-    return true;
 }
 
 bool IsValidUtf8(const std::string& s) { return WideToUtf8(Utf8ToWide(s)) == s; }
@@ -91,28 +86,14 @@ std::optional<std::string> ExactDecimal(const std::array<uint8_t, 10>& bytes) {
     return std::nullopt;
 }
 
-// A readable date for values in the range of the calendar, days since 1899-12-30.
+// A readable date for values in the range of the calendar, days since 1899-12-30
+// (the fraction is the time of day, for negative values too).
 std::string DateComment(double days) {
     if (!(days > -657434.0 && days < 2958466.0)) return "";
-    double whole = std::floor(days);
-    long long seconds = std::llround((days - whole) * 86400000.0) / 1000;
-    if (seconds == 86400) {
-        whole += 1;
-        seconds = 0;
-    }
-    // Days from 0000-03-01 to 1899-12-30 are 693899.
-    long long d = static_cast<long long>(whole) + 693899;
-    long long era = (d >= 0 ? d : d - 146096) / 146097;
-    long long doe = d - era * 146097;
-    long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    long long mp = (5 * doy + 2) / 153;
-    long long day = doy - (153 * mp + 2) / 5 + 1;
-    long long month = mp < 10 ? mp + 3 : mp - 9;
-    long long year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+    const DateTimeParts t = DecodeDateTime(days);
     char buf[160];
-    std::snprintf(buf, sizeof buf, "  # %04lld-%02lld-%02lld %02lld:%02lld:%02lld", year, month, day, seconds / 3600,
-                  seconds / 60 % 60, seconds % 60);
+    std::snprintf(buf, sizeof buf, "  # %04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
     return buf;
 }
 

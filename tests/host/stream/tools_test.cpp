@@ -121,6 +121,34 @@ TEST(FormDump, StreamsOutsideTheEncodingRulesComeBackByteForByte) {
     }
 }
 
+TEST(FormDump, DatePropertiesShowTheirCalendarDate) {
+    struct Case {
+        double value;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {38840.5, "Date = 38840.5  # 2006-05-03 12:00:00"},
+        {0.0, "Date = 0.0  # 1899-12-30 00:00:00"},
+        {-1.25, "Date = -1.25  # 1899-12-29 06:00:00"},      // days count back, the fraction is still the time
+        {-700000.0, nullptr},                                // before year 1: no comment
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        FormWriter w;
+        w.WriteSignature();
+        w.WriteRecordHead({0, false, 0, "TForm1", "Form1"});
+        w.WritePropertyPath("Date");
+        w.WriteFloat(c.value);
+        w.WriteListEnd();
+        w.WriteListEnd();
+        const std::string dump = DumpForm(w.Bytes());
+        if (c.shown)
+            EXPECT_NE(dump.find(c.shown), std::string::npos) << dump;
+        else
+            EXPECT_EQ(dump.find('#'), std::string::npos) << dump;
+    }
+}
+
 TEST(FormDump, NestingBeyondTheTextLimitIsRefused) {
     FormWriter w;
     w.WriteSignature();

@@ -2,14 +2,19 @@
 // whatever the system's code page is; characters CP932 cannot represent become '?'.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
-#include "stream/reader.h"
+#include "stream/format.h"
+#include "text/utf8.h"  // UTF-8 <-> UTF-16, for messages, with the same string types
 
 std::string WideToAnsi(const std::u16string& text);
 std::u16string AnsiToWide(const std::string& text);
+// Whether the byte starts a double-byte character of code page 932.
+bool IsShiftJisLeadByte(unsigned char byte);
+// Length in bytes (1 or 2) of the character that starts at text[at]; a lead byte
+// with nothing after it counts as a character of its own.
+size_t ShiftJisCharLength(const std::string& text, size_t at);
+
 std::string StoredTextToAnsi(const StoredText& text);
 std::u16string StoredTextToWide(const StoredText& text);
-// UTF-8 <-> UTF-16, for tests and messages.
-std::u16string Utf8ToWide(const std::string& text);
-std::string WideToUtf8(const std::u16string& text);

@@ -2,7 +2,6 @@
 
 #include "classlib/menus.h"
 #include "classlib/platform.h"
-#include "stream/loader.h"
 #include "stream/reader.h"
 
 const EnumInfo ScrollBarKindType{"TScrollBarKind", {"sbHorizontal", "sbVertical"}};
@@ -170,30 +169,6 @@ void TCustomForm::EndReadState() {
 }
 
 void TCustomForm::ScaleLayout(int m, int d) { ScaleChildren(m, d); }
-
-void TCustomForm::LoadFormDescriptions() {
-    formState_ |= fsCreating;
-    std::vector<const ClassInfo*> chain;
-    for (const ClassInfo* c = &ClassType(); c && c != &TForm::StaticClass() && c != &TCustomForm::StaticClass();
-         c = c->Parent())
-        chain.insert(chain.begin(), c);
-    FormLoader loader(*this);
-    bool found = false;
-    try {
-        for (const ClassInfo* c : chain) {
-            const auto bytes = CurrentPlatform().FindFormResource(c->Name());
-            if (!bytes) continue;
-            found = true;
-            loader.ReadRoot(bytes->data(), bytes->size());
-        }
-    } catch (...) {
-        formState_ &= ~fsCreating;
-        throw;
-    }
-    formState_ &= ~fsCreating;
-    if (!found) throw EResNotFound(Format(msg::ResNotFound, {ClassName()}));
-    loader.NotifyLoaded();
-}
 
 void TCustomForm::Loaded() {
     TScrollingWinControl::Loaded();

@@ -133,13 +133,11 @@ public:
     // Called by the loader around the form's own record.
     void BeginReadState();
     void EndReadState();
+    // Called by the loader around reading the descriptions of the class chain.
+    void BeginCreating() { formState_ |= fsCreating; }
+    void EndCreating() { formState_ &= ~fsCreating; }
 
 protected:
-    // Reads the descriptions of the class chain below TForm into this form, then
-    // sends the loaded notifications; EResNotFound when there is none. A derived
-    // form class calls it from its constructor: C++ builds the derived members
-    // (the published fields) only after the base constructors have run.
-    void LoadFormDescriptions();
     void FontChanged() override;
 
 private:

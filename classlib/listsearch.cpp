@@ -1,33 +1,17 @@
 #include "classlib/listsearch.h"
 
 #include "classlib/classes.h"
-
-bool IsShiftJisLeadByte(unsigned char byte) {
-    return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-namespace {
-
-// Length in bytes of the character that starts at text[at].
-size_t CharLength(const std::string& text, size_t at) {
-    if (IsShiftJisLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size()) return 2;
-    return 1;
-}
-
-char FoldAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-}  // namespace
+#include "classlib/codepage.h"
+#include "text/ascii.h"
 
 bool StartsWithIgnoringCase(const std::string& text, const std::string& prefix) {
     size_t at = 0;
     while (at < prefix.size()) {
         if (at >= text.size()) return false;
-        const size_t length = CharLength(prefix, at);
-        if (CharLength(text, at) != length) return false;
+        const size_t length = ShiftJisCharLength(prefix, at);
+        if (ShiftJisCharLength(text, at) != length) return false;
         if (length == 1) {
-            if (FoldAscii(text[at]) != FoldAscii(prefix[at])) return false;
+            if (LowerAscii(text[at]) != LowerAscii(prefix[at])) return false;
         } else if (text.compare(at, 2, prefix, at, 2) != 0) {
             return false;
         }
@@ -52,7 +36,7 @@ int ListIncrementalSearch::Type(const std::string& character, uint32_t nowMs, co
 int ListIncrementalSearch::Backspace(uint32_t nowMs, const TStrings& items) {
     StartKey(nowMs);
     size_t last = 0;
-    for (size_t at = 0; at < text_.size(); at += CharLength(text_, at)) last = at;
+    for (size_t at = 0; at < text_.size(); at += ShiftJisCharLength(text_, at)) last = at;
     text_.erase(last);
     return Find(items);
 }

@@ -7,8 +7,6 @@
 
 class TStrings;
 
-// Whether the byte starts a double-byte character of code page 932.
-bool IsShiftJisLeadByte(unsigned char byte);
 // Whether text begins with prefix, ASCII letters compared without regard to case;
 // both are walked character by character, so the second byte of a double-byte
 // character is never taken for a letter.

@@ -3,26 +3,22 @@
 #include <cctype>
 #include <set>
 
+#include "classlib/codepage.h"
 #include "classlib/menus.h"
+#include "text/ascii.h"
 
 namespace {
-
-bool IsLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
-
-size_t CharLength(const std::string& text, size_t at) {
-    return IsLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() ? 2 : 1;
-}
 
 bool IsAsciiAlnum(char c) { return c >= 0 && std::isalnum(static_cast<unsigned char>(c)); }
 
 std::string UpperKey(std::string key) {
-    if (key.size() == 1 && key[0] >= 'a' && key[0] <= 'z') key[0] = static_cast<char>(key[0] - 'a' + 'A');
+    if (key.size() == 1) key[0] = UpperAscii(key[0]);
     return key;
 }
 
 // Byte position of the '&' that marks the access key, or npos.
 size_t MarkerOf(const std::string& caption) {
-    for (size_t i = 0; i < caption.size(); i += CharLength(caption, i)) {
+    for (size_t i = 0; i < caption.size(); i += ShiftJisCharLength(caption, i)) {
         if (caption[i] != '&') continue;
         if (i + 1 >= caption.size()) return std::string::npos;
         if (caption[i + 1] == '&') {
@@ -36,7 +32,7 @@ size_t MarkerOf(const std::string& caption) {
 
 std::string KeyAt(const std::string& caption, size_t marker) {
     if (marker == std::string::npos) return {};
-    return UpperKey(caption.substr(marker + 1, CharLength(caption, marker + 1)));
+    return UpperKey(caption.substr(marker + 1, ShiftJisCharLength(caption, marker + 1)));
 }
 
 // Gives the caption an unused key: inside a "(&K)" marker the key is replaced; else
@@ -46,17 +42,17 @@ std::string Rekeyed(const std::string& caption, std::set<std::string>& used) {
     const size_t marker = MarkerOf(caption);
     const bool parenthesised = marker != std::string::npos && marker >= 1 && caption[marker - 1] == '(' &&
                                marker + 2 < caption.size() && caption[marker + 2] == ')' &&
-                               CharLength(caption, marker + 1) == 1;
+                               ShiftJisCharLength(caption, marker + 1) == 1;
     std::string text = caption;
     if (marker != std::string::npos && !parenthesised) text.erase(marker, 1);
 
-    for (size_t i = 0; i < text.size(); i += CharLength(text, i)) {
+    for (size_t i = 0; i < text.size(); i += ShiftJisCharLength(text, i)) {
         if (text[i] == '&') {
             ++i;  // '&&', or the kept marker with its key
             continue;
         }
         if (parenthesised && i == marker + 1) continue;
-        if (CharLength(text, i) != 1 || !IsAsciiAlnum(text[i])) continue;
+        if (ShiftJisCharLength(text, i) != 1 || !IsAsciiAlnum(text[i])) continue;
         const std::string key = UpperKey(std::string(1, text[i]));
         if (used.count(key)) continue;
         used.insert(key);

@@ -4,17 +4,6 @@
 
 #include "classlib/classes.h"
 
-bool SameText(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
-
 int EnumInfo::Find(std::string_view member) const {
     for (size_t i = 0; i < members.size(); ++i)
         if (SameText(members[i], member)) return static_cast<int>(i);

@@ -14,11 +14,10 @@
 #include <variant>
 #include <vector>
 
+#include "text/ascii.h"
+
 class TObject;
 class TComponent;
-
-// ASCII letters compared without regard to case; other bytes compared as they are.
-bool SameText(std::string_view a, std::string_view b);
 
 enum class PropKind { Integer, Int64, Char, Enumeration, Float, String, WideString, Set, Object, Event, Variant };
 

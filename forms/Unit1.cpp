@@ -1,5 +1,7 @@
 #include "forms/Unit1.h"
 
+#include "loader/loader.h"
+
 const ClassInfo& TForm1::StaticClass() {
     using F = TForm1;
     static const auto info = ClassBuilder<F>("TForm1", &TForm::StaticClass(), "Unit1")
@@ -71,7 +73,7 @@ const ClassInfo& TForm1::StaticClass() {
     return *info;
 }
 
-TForm1::TForm1(TComponent* owner) : TForm(owner) { LoadFormDescriptions(); }
+TForm1::TForm1(TComponent* owner) : TForm(owner) { LoadFormDescriptions(*this); }
 
 extern "C" {
 TForm1* Form1 = nullptr;

@@ -1,43 +1,11 @@
 #include "stream/payloads.h"
 
-#include "classlib/sysutils.h"
+#include "stream/bytecursor.h"
+#include "stream/error.h"
 
 namespace {
 
-[[noreturn]] void Malformed() { throw EReadError(msg::ReadError); }
-
-// Little-endian fields of a payload, each read bounds-checked against `end`.
-class PayloadCursor {
-public:
-    PayloadCursor(const std::vector<uint8_t>& bytes, size_t end) : bytes_(bytes), end_(end) {}
-
-    const uint8_t* Take(size_t n) {
-        if (n > end_ - at_) Malformed();
-        const uint8_t* p = bytes_.data() + at_;
-        at_ += n;
-        return p;
-    }
-    int32_t I32() {
-        const uint8_t* p = Take(4);
-        return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-    }
-    int16_t I16() {
-        const uint8_t* p = Take(2);
-        return static_cast<int16_t>(p[0] | p[1] << 8);
-    }
-    uint8_t U8() { return *Take(1); }
-    std::string ShortString() {
-        size_t n = U8();
-        return std::string(reinterpret_cast<const char*>(Take(n)), n);
-    }
-    size_t At() const { return at_; }
-    size_t Remaining() const { return end_ - at_; }
-
-private:
-    const std::vector<uint8_t>& bytes_;
-    size_t end_;
-    size_t at_ = 0;
-};
+[[noreturn]] void Malformed() { ThrowStreamError(StreamFault::Malformed); }
 
 constexpr int32_t kTreeRecordFixed = 25;   // the fields after the size, up to the text length byte
 constexpr int32_t kTreeRecordMax = 280;    // the fixed part and 255 bytes of text
@@ -45,32 +13,27 @@ constexpr size_t kListRecordMin = 21;      // five fields and an empty caption
 
 size_t NonNegative(int32_t count) { return count < 0 ? 0 : static_cast<size_t>(count); }
 
-TreeNodeData ReadTreeNode(PayloadCursor& in, int parent) {
+TreeNodeData ReadTreeNode(ByteCursor& in, int parent) {
     int32_t size = in.I32();
     if (size < kTreeRecordFixed || size > kTreeRecordMax) Malformed();
-    const uint8_t* record = in.Take(static_cast<size_t>(size));
-    auto field = [record](int offset) {
-        const uint8_t* p = record + offset;
-        return static_cast<int32_t>(uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24);
-    };
-    uint8_t textLength = record[24];
-    if (size != kTreeRecordFixed + textLength) Malformed();
+    ByteCursor record(in.Take(static_cast<size_t>(size)), static_cast<size_t>(size));
     TreeNodeData node;
     node.parent = parent;
-    node.imageIndex = field(0);
-    node.selectedIndex = field(4);
-    node.stateIndex = field(8);
-    node.overlayIndex = field(12);
-    node.data = field(16);
-    node.childCount = field(20);
-    node.text.assign(reinterpret_cast<const char*>(record + 25), textLength);
+    node.imageIndex = record.I32();
+    node.selectedIndex = record.I32();
+    node.stateIndex = record.I32();
+    node.overlayIndex = record.I32();
+    node.data = record.I32();
+    node.childCount = record.I32();
+    node.text = record.ShortString();
+    if (record.Remaining() != 0) Malformed();  // the size disagrees with the text length
     return node;
 }
 
 }  // namespace
 
 std::vector<TreeNodeData> DecodeTreeItems(const std::vector<uint8_t>& payload) {
-    PayloadCursor in(payload, payload.size());
+    ByteCursor in(payload.data(), payload.size());
     size_t topLevel = NonNegative(in.I32());
     // Every node takes at least its size field and fixed part.
     if (topLevel > in.Remaining() / (4 + kTreeRecordFixed)) Malformed();
@@ -98,11 +61,11 @@ std::vector<TreeNodeData> DecodeTreeItems(const std::vector<uint8_t>& payload) {
 }
 
 std::vector<ListItemData> DecodeListItems(const std::vector<uint8_t>& payload) {
-    PayloadCursor head(payload, payload.size());
+    ByteCursor head(payload.data(), payload.size());
     int32_t total = head.I32();
     if (total < 8 || static_cast<size_t>(total) > payload.size()) Malformed();
     // Everything from here on stays within the stated size; bytes beyond it are ignored.
-    PayloadCursor in(payload, static_cast<size_t>(total));
+    ByteCursor in(payload.data(), static_cast<size_t>(total));
     in.Take(4);
     size_t count = NonNegative(in.I32());
     if (count > in.Remaining() / kListRecordMin) Malformed();

@@ -1,4 +1,5 @@
-// The two binary payloads of the form description, decoded into plain data.
+// The two binary payloads of the form description, decoded into plain data; a
+// payload that does not hold together raises StreamError Malformed.
 #pragma once
 
 #include <cstdint>

@@ -3,63 +3,20 @@
 #include <cmath>
 #include <cstring>
 
-#include "classlib/sysutils.h"
-
-namespace reader_detail {
-void ThrowReadError() { throw EReadError(msg::ReadError); }
-void ThrowInvalidValue() { throw EReadError(msg::InvalidPropertyValue); }
-}  // namespace reader_detail
+#include "stream/bytecursor.h"
+#include "stream/error.h"
+#include "text/utf8.h"
 
 namespace {
 
-[[noreturn]] void RunOut() { reader_detail::ThrowReadError(); }
-[[noreturn]] void BadValue() { reader_detail::ThrowInvalidValue(); }
+[[noreturn]] void BadValue() { ThrowStreamError(StreamFault::InvalidValue); }
 
 // A read position that is committed to the reader only when a whole read succeeds,
 // so a failed read leaves the reader where it was.
-class Cursor {
+class Cursor : public ByteCursor {
 public:
-    Cursor(const uint8_t* data, size_t size, size_t at) : data_(data), size_(size), at_(at) {}
+    using ByteCursor::ByteCursor;
 
-    // The one bounds check: n more bytes must be there.
-    const uint8_t* Take(size_t n) {
-        if (n > size_ - at_) RunOut();
-        const uint8_t* p = data_ + at_;
-        at_ += n;
-        return p;
-    }
-    uint8_t Peek() const {
-        if (at_ >= size_) RunOut();
-        return data_[at_];
-    }
-    size_t Remaining() const { return size_ - at_; }
-    size_t At() const { return at_; }
-
-    uint8_t U8() { return *Take(1); }
-    uint16_t U16() {
-        const uint8_t* p = Take(2);
-        return static_cast<uint16_t>(p[0] | p[1] << 8);
-    }
-    uint32_t U32() {
-        const uint8_t* p = Take(4);
-        return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
-    }
-    uint64_t U64() {
-        uint64_t low = U32();
-        return low | uint64_t(U32()) << 32;
-    }
-    // A signed 4-byte count of elements of elementSize bytes, checked against what is left.
-    size_t Count(size_t elementSize) {
-        int32_t n = static_cast<int32_t>(U32());
-        if (n < 0 || static_cast<size_t>(n) > Remaining() / elementSize) RunOut();
-        return static_cast<size_t>(n);
-    }
-    std::string_view ShortStringView() {
-        size_t n = U8();
-        const uint8_t* p = Take(n);
-        return std::string_view(reinterpret_cast<const char*>(p), n);
-    }
-    std::string ShortString() { return std::string(ShortStringView()); }
     ValueKind Kind() {
         uint8_t tag = U8();
         if (tag > kLastValueKind) BadValue();
@@ -69,17 +26,12 @@ public:
     bool TryInteger(ValueKind kind, int32_t& out) {
         switch (kind) {
             case ValueKind::Int8: out = static_cast<int8_t>(U8()); return true;
-            case ValueKind::Int16: out = static_cast<int16_t>(U16()); return true;
-            case ValueKind::Int32: out = static_cast<int32_t>(U32()); return true;
+            case ValueKind::Int16: out = I16(); return true;
+            case ValueKind::Int32: out = I32(); return true;
             default: return false;
         }
     }
     void SkipPayload(ValueKind kind);
-
-private:
-    const uint8_t* data_;
-    size_t size_;
-    size_t at_;
 };
 
 // Skips the payload of a value that holds no nested values.
@@ -138,7 +90,7 @@ FormReader::FormReader(const uint8_t* data, size_t size) : data_(data), size_(si
 
 void FormReader::ReadSignature() {
     Cursor c(data_, size_, pos_);
-    if (std::memcmp(c.Take(4), "TPF0", 4) != 0) throw EReadError(msg::InvalidImage);
+    if (std::memcmp(c.Take(4), "TPF0", 4) != 0) throw StreamError(StreamFault::NotAForm);
     pos_ = c.At();
 }
 
@@ -279,7 +231,7 @@ StoredText FormReader::ReadText() {
         case ValueKind::UTF8String: {
             size_t n = c.Count(1);
             text.wide = true;
-            text.utf16 = Utf8ToUtf16(std::string(reinterpret_cast<const char*>(c.Take(n)), n));
+            text.utf16 = Utf8ToWide(std::string(reinterpret_cast<const char*>(c.Take(n)), n));
             break;
         }
         default: BadValue();
@@ -367,66 +319,4 @@ void FormReader::SkipValue() {
         if (open.empty()) break;
     }
     pos_ = c.At();
-}
-
-std::u16string Utf8ToUtf16(const std::string& utf8) {
-    std::u16string out;
-    out.reserve(utf8.size());
-    size_t i = 0, n = utf8.size();
-    auto byte = [&](size_t k) { return static_cast<uint8_t>(utf8[k]); };
-    while (i < n) {
-        uint8_t lead = byte(i);
-        int extra = lead < 0x80 ? 0 : (lead & 0xE0) == 0xC0 ? 1 : (lead & 0xF0) == 0xE0 ? 2 : (lead & 0xF8) == 0xF0 ? 3 : -1;
-        uint32_t cp = extra == 0 ? lead : extra == 1 ? lead & 0x1F : extra == 2 ? lead & 0x0F : lead & 0x07;
-        bool ok = extra >= 0 && i + static_cast<size_t>(extra) < n;
-        for (int k = 1; ok && k <= extra; ++k) {
-            uint8_t b = byte(i + k);
-            if ((b & 0xC0) != 0x80) ok = false;
-            cp = cp << 6 | (b & 0x3F);
-        }
-        static const uint32_t kMinimum[] = {0, 0x80, 0x800, 0x10000};
-        if (ok && (cp < kMinimum[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-        if (!ok) {
-            out.push_back(0xFFFD);
-            ++i;
-            continue;
-        }
-        i += extra + 1;
-        if (cp >= 0x10000) {
-            cp -= 0x10000;
-            out.push_back(static_cast<char16_t>(0xD800 | cp >> 10));
-            out.push_back(static_cast<char16_t>(0xDC00 | (cp & 0x3FF)));
-        } else {
-            out.push_back(static_cast<char16_t>(cp));
-        }
-    }
-    return out;
-}
-
-std::string Utf16ToUtf8(const std::u16string& utf16) {
-    std::string out;
-    for (size_t i = 0; i < utf16.size(); ++i) {
-        uint32_t cp = utf16[i];
-        if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < utf16.size() && utf16[i + 1] >= 0xDC00 && utf16[i + 1] <= 0xDFFF) {
-            cp = 0x10000 + ((cp - 0xD800) << 10) + (utf16[++i] - 0xDC00);
-        } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-            cp = 0xFFFD;
-        }
-        if (cp < 0x80) {
-            out += static_cast<char>(cp);
-        } else if (cp < 0x800) {
-            out += static_cast<char>(0xC0 | cp >> 6);
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else if (cp < 0x10000) {
-            out += static_cast<char>(0xE0 | cp >> 12);
-            out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | cp >> 18);
-            out += static_cast<char>(0x80 | (cp >> 12 & 0x3F));
-            out += static_cast<char>(0x80 | (cp >> 6 & 0x3F));
-            out += static_cast<char>(0x80 | (cp & 0x3F));
-        }
-    }
-    return out;
 }

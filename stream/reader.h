@@ -1,7 +1,7 @@
 // One forward pass over a form description with one byte of look-ahead.
-// Every read goes through one bounds check; running out raises EReadError
-// "ストリームからの読み込みエラー", a tag the caller does not accept raises
-// EReadError "不正なプロパティの値です".
+// Every read goes through one bounds check; running out raises StreamError
+// Malformed, a tag the caller does not accept raises StreamError InvalidValue.
+// A failed read leaves the position where it was.
 #pragma once
 
 #include <array>
@@ -11,26 +11,8 @@
 #include <string_view>
 #include <vector>
 
-enum class ValueKind : uint8_t {
-    Null = 0, List, Int8, Int16, Int32, Extended, String, Ident, False, True, Binary,
-    Set, LString, Nil, Collection, Single, Currency, Date, WString, Int64, UTF8String,
-};
-inline constexpr int kLastValueKind = 20;
-
-// Text as stored: 8-bit bytes (tags 6, 12) or UTF-16 (tags 18, 20; UTF-8 is decoded).
-struct StoredText {
-    bool wide = false;
-    std::string ansi;
-    std::u16string utf16;
-};
-
-struct RecordHead {
-    uint8_t flags = 0;          // lower four bits of the prefix byte, 0 without one
-    bool hasPosition = false;   // flag 0x02: a child position follows the prefix
-    int32_t position = 0;
-    std::string className;
-    std::string name;
-};
+#include "stream/error.h"
+#include "stream/format.h"
 
 // The same head as views into the reader's bytes: valid while those bytes live.
 struct RecordHeadView {
@@ -46,7 +28,7 @@ public:
     // The bytes are not copied and must outlive the reader.
     FormReader(const uint8_t* data, size_t size);
 
-    void ReadSignature();                  // "TPF0", else EReadError "不正なイメージ リスト"
+    void ReadSignature();                  // "TPF0", else StreamError NotAForm
     RecordHead ReadRecordHead();
     bool EndOfList() const;                // next byte is 0x00 (not consumed); runs out -> error
     void ReadListEnd();                    // consumes the 0x00 that ends a list
@@ -57,7 +39,7 @@ public:
     std::string_view ReadShortStringView();
     std::string_view ReadIdentView();
 
-    ValueKind NextValue() const;           // peeks the tag; above 20 -> "不正なプロパティの値です"
+    ValueKind NextValue() const;           // peeks the tag; above 20 -> InvalidValue
     ValueKind ReadValueKind();             // consumes the tag
 
     int32_t ReadInteger();                 // tags 2, 3, 4, sign-extended
@@ -70,7 +52,7 @@ public:
     void ReadListStart();                  // tag 1
     void ReadCollectionStart();            // tag 14
     // One collection item's head: an optional order value (2, 3, 4, discarded),
-    // then the byte 0x01, else "不正なプロパティの値です".
+    // then the byte 0x01, else InvalidValue.
     void ReadCollectionItemStart();
     void SkipValue();                      // any value, whole, lists and collections included
 
@@ -90,24 +72,19 @@ private:
 };
 
 // The most frequent reads, inline; their errors are raised out of line.
-namespace reader_detail {
-[[noreturn]] void ThrowReadError();
-[[noreturn]] void ThrowInvalidValue();
-}  // namespace reader_detail
-
 inline bool FormReader::EndOfList() const {
-    if (pos_ >= size_) reader_detail::ThrowReadError();
+    if (pos_ >= size_) ThrowStreamError(StreamFault::Malformed);
     return data_[pos_] == 0;
 }
 
 inline void FormReader::ReadListEnd() {
-    if (!EndOfList()) reader_detail::ThrowInvalidValue();
+    if (!EndOfList()) ThrowStreamError(StreamFault::InvalidValue);
     ++pos_;
 }
 
 inline ValueKind FormReader::NextValue() const {
-    if (pos_ >= size_) reader_detail::ThrowReadError();
-    if (data_[pos_] > kLastValueKind) reader_detail::ThrowInvalidValue();
+    if (pos_ >= size_) ThrowStreamError(StreamFault::Malformed);
+    if (data_[pos_] > kLastValueKind) ThrowStreamError(StreamFault::InvalidValue);
     return static_cast<ValueKind>(data_[pos_]);
 }
 
@@ -121,7 +98,3 @@ inline int32_t FormReader::ReadInteger() {
 
 // The 80-bit x87 extended format, decoded portably (no long double).
 double DecodeExtended(const uint8_t bytes[10]);
-
-// UTF-8 <-> UTF-16; malformed input becomes U+FFFD.
-std::u16string Utf8ToUtf16(const std::string& utf8);
-std::string Utf16ToUtf8(const std::u16string& utf16);

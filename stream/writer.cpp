@@ -6,25 +6,10 @@
 #include <limits>
 #include <stdexcept>
 
+#include "text/ascii.h"
+#include "text/utf8.h"
+
 namespace {
-
-bool IsAscii(const std::string& s) {
-    for (unsigned char ch : s)
-        if (ch >= 0x80) return false;
-    return true;
-}
-
-bool EqualsIgnoringCase(const std::string& a, const char* b) {
-    size_t n = std::strlen(b);
-    if (a.size() != n) return false;
-    for (size_t i = 0; i < n; ++i) {
-        char x = a[i], y = b[i];
-        if (x >= 'A' && x <= 'Z') x = static_cast<char>(x - 'A' + 'a');
-        if (y >= 'A' && y <= 'Z') y = static_cast<char>(y - 'A' + 'a');
-        if (x != y) return false;
-    }
-    return true;
-}
 
 void PutLittle(std::vector<uint8_t>& out, uint64_t value, int size) {
     for (int i = 0; i < size; ++i) out.push_back(static_cast<uint8_t>(value >> (8 * i)));
@@ -104,10 +89,10 @@ void FormWriter::WriteInt64(int64_t value) {
 }
 
 void FormWriter::WriteIdent(const std::string& ident) {
-    if (EqualsIgnoringCase(ident, "False")) return WriteValueKind(ValueKind::False);
-    if (EqualsIgnoringCase(ident, "True")) return WriteValueKind(ValueKind::True);
-    if (EqualsIgnoringCase(ident, "nil")) return WriteValueKind(ValueKind::Nil);
-    if (EqualsIgnoringCase(ident, "Null")) return WriteValueKind(ValueKind::Null);
+    if (SameText(ident, "False")) return WriteValueKind(ValueKind::False);
+    if (SameText(ident, "True")) return WriteValueKind(ValueKind::True);
+    if (SameText(ident, "nil")) return WriteValueKind(ValueKind::Nil);
+    if (SameText(ident, "Null")) return WriteValueKind(ValueKind::Null);
     WriteIdentAsStored(ident);
 }
 
@@ -118,7 +103,7 @@ void FormWriter::WriteIdentAsStored(const std::string& ident) {
 
 void FormWriter::WriteText(const std::string& utf8) {
     if (IsAscii(utf8)) return WriteAnsiText(utf8);
-    std::u16string utf16 = Utf8ToUtf16(utf8);
+    std::u16string utf16 = Utf8ToWide(utf8);
     if (utf8.size() < utf16.size() * 2) {
         WriteUtf8String(utf8);
     } else {

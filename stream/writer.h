@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "stream/format.h"
 #include "stream/payloads.h"
-#include "stream/reader.h"
 
 class FormWriter {
 public:

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "classlib/sysutils.h"
+#include "stream/error.h"
 #include "stream/payloads.h"
 #include "stream/reader.h"
 #include "tools/formc/formtext.h"
@@ -16,11 +16,11 @@ namespace {
 void DecodePayloads(const std::vector<uint8_t>& bytes) {
     try {
         DecodeTreeItems(bytes);
-    } catch (const EReadError&) {
+    } catch (const StreamError&) {
     }
     try {
         DecodeListItems(bytes);
-    } catch (const EReadError&) {
+    } catch (const StreamError&) {
     }
 }
 
@@ -84,7 +84,7 @@ void WalkForm(const uint8_t* data, size_t size) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         WalkForm(data, size);
-    } catch (const EReadError&) {
+    } catch (const StreamError&) {
     }
     std::vector<uint8_t> bytes(data, data + size);
     DecodePayloads(bytes);
@@ -94,7 +94,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         } else {
             CompileFormText(DumpForm(bytes), "dump");
         }
-    } catch (const EReadError&) {
+    } catch (const StreamError&) {
     } catch (const DumpError&) {
     } catch (const FormSourceError&) {
         // The dump of an odd stream need not compile (an empty class name, say); it must not crash.

@@ -17,6 +17,7 @@
 #include <limits>
 
 #include "stream/writer.h"
+#include "text/utf8.h"
 #include "tools/formc/formtext.h"
 #include "tools/formc/lexer.h"
 
@@ -280,7 +281,7 @@ private:
         }
         if (k == "string") return out_.WriteAnsiText(TextArgument(kind));
         if (k == "lstring") return out_.WriteLString(TextArgument(kind));
-        if (k == "wstring") return out_.WriteWString(Utf8ToUtf16(TextArgument(kind)));
+        if (k == "wstring") return out_.WriteWString(Utf8ToWide(TextArgument(kind)));
         if (k == "utf8string") return out_.WriteUtf8String(TextArgument(kind));
         if (k == "ident") {
             std::string name = TextArgument(kind);

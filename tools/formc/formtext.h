@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/common/text_nesting.h"
+
 // A fault in the text source; the message starts with "file:line: ".
 class FormSourceError : public std::runtime_error {
 public:
@@ -16,6 +18,3 @@ public:
 
 // The whole source (one root record) to the bytes of a form description, "TPF0" first.
 std::vector<uint8_t> CompileFormText(const std::string& source, const std::string& fileName);
-
-// Records and values may nest at most this deep in the text source and in a dump.
-inline constexpr int kMaxTextNesting = 200;

@@ -7,10 +7,12 @@
 #include <cstring>
 #include <limits>
 
-#include "classlib/sysutils.h"
+#include "classlib/datetimeparts.h"
 #include "stream/reader.h"
 #include "stream/writer.h"
-#include "tools/formc/formtext.h"
+#include "text/ascii.h"
+#include "text/utf8.h"
+#include "tools/common/text_nesting.h"
 #include "tools/formdump/formdump.h"
 
 static_assert(std::numeric_limits<long double>::digits == 64, "the dump needs the x87 80-bit long double");
@@ -33,13 +35,7 @@ bool IsIdentifier(const std::string& s, bool dotted) {
     return !start;
 }
 
-bool IsAscii(const std::string& s) {
-    for (unsigned char c : s)
-        if (c >= 0x80) return false;
-    return true;
-}
-
-bool IsValidUtf8(const std::string& s) { return Utf16ToUtf8(Utf8ToUtf16(s)) == s; }
+bool IsValidUtf8(const std::string& s) { return WideToUtf8(Utf8ToWide(s)) == s; }
 
 std::string Hex(uint8_t b) {
     char buf[3];
@@ -65,16 +61,9 @@ std::string Quote(const std::string& s, bool rawBytes) {
 
 std::string NameOrQuoted(const std::string& s, bool dotted) { return IsIdentifier(s, dotted) ? s : Quote(s, true); }
 
-bool EqualsIgnoringCase(const std::string& a, const char* b) {
-    if (a.size() != std::strlen(b)) return false;
-    for (size_t i = 0; i < a.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i]))) return false;
-    return true;
-}
-
 bool LastSegmentIs(const std::string& path, const char* name) {
     size_t dot = path.rfind('.');
-    return EqualsIgnoringCase(dot == std::string::npos ? path : path.substr(dot + 1), name);
+    return SameText(dot == std::string::npos ? path : path.substr(dot + 1), name);
 }
 
 // The shortest decimal that converts back to exactly these 80 bits, or nothing.
@@ -97,28 +86,14 @@ std::optional<std::string> ExactDecimal(const std::array<uint8_t, 10>& bytes) {
     return std::nullopt;
 }
 
-// A readable date for values in the range of the calendar, days since 1899-12-30.
+// A readable date for values in the range of the calendar, days since 1899-12-30
+// (the fraction is the time of day, for negative values too).
 std::string DateComment(double days) {
     if (!(days > -657434.0 && days < 2958466.0)) return "";
-    double whole = std::floor(days);
-    long long seconds = std::llround((days - whole) * 86400000.0) / 1000;
-    if (seconds == 86400) {
-        whole += 1;
-        seconds = 0;
-    }
-    // Days from 0000-03-01 to 1899-12-30 are 693899.
-    long long d = static_cast<long long>(whole) + 693899;
-    long long era = (d >= 0 ? d : d - 146096) / 146097;
-    long long doe = d - era * 146097;
-    long long yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    long long doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    long long mp = (5 * doy + 2) / 153;
-    long long day = doy - (153 * mp + 2) / 5 + 1;
-    long long month = mp < 10 ? mp + 3 : mp - 9;
-    long long year = yoe + era * 400 + (month <= 2 ? 1 : 0);
+    const DateTimeParts t = DecodeDateTime(days);
     char buf[160];
-    std::snprintf(buf, sizeof buf, "  # %04lld-%02lld-%02lld %02lld:%02lld:%02lld", year, month, day, seconds / 3600,
-                  seconds / 60 % 60, seconds % 60);
+    std::snprintf(buf, sizeof buf, "  # %04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute,
+                  t.second);
     return buf;
 }
 
@@ -254,7 +229,7 @@ private:
         }
         std::string utf8 = kind == ValueKind::UTF8String
                                ? std::string(reinterpret_cast<const char*>(bytes_.data() + start + 5), in_.Position() - start - 5)
-                               : Utf16ToUtf8(text.utf16);
+                               : WideToUtf8(text.utf16);
         FormWriter canonical;
         canonical.WriteText(utf8);
         bool plain = IsValidUtf8(utf8) && static_cast<ValueKind>(canonical.Bytes()[0]) == kind;
@@ -327,8 +302,6 @@ private:
             if (EncodeTreeItems(nodes) != bytes) return false;
         } catch (const std::exception&) {
             return false;
-        } catch (const Exception&) {
-            return false;
         }
         out_ += "tree {\n";
         std::vector<int> open;
@@ -365,8 +338,6 @@ private:
             items = DecodeListItems(bytes);
             if (EncodeListItems(items) != bytes) return false;
         } catch (const std::exception&) {
-            return false;
-        } catch (const Exception&) {
             return false;
         }
         out_ += "listitems {\n";

@@ -8,7 +8,7 @@
 #include <vector>
 
 // The text of a whole description ("TPF0" first). Reading errors propagate as the
-// reader raises them (EReadError); nesting deeper than the text allows raises DumpError.
+// reader raises them (StreamError); nesting deeper than the text allows raises DumpError.
 std::string DumpForm(const std::vector<uint8_t>& description);
 
 class DumpError : public std::runtime_error {

@@ -6,7 +6,7 @@
 #include <iterator>
 #include <string>
 
-#include "classlib/sysutils.h"
+#include "stream/error.h"
 #include "tools/formdump/formdump.h"
 
 int main(int argc, char** argv) {
@@ -35,8 +35,8 @@ int main(int argc, char** argv) {
     } catch (const DumpError& e) {
         std::cerr << input << ": " << e.what() << "\n";
         return 1;
-    } catch (const Exception& e) {
-        std::cerr << input << ": " << e.ClassName() << ": " << e.Message() << "\n";
+    } catch (const StreamError& e) {
+        std::cerr << input << ": " << e.what() << "\n";
         return 1;
     }
     if (argc == 4) {

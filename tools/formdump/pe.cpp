@@ -1,7 +1,6 @@
 // Finds an RCDATA resource in a PE image: the resource directory's three levels
 // (type, name, language), every offset checked against the image.
-#include <cctype>
-
+#include "text/ascii.h"
 #include "tools/formdump/formdump.h"
 
 namespace {
@@ -72,7 +71,7 @@ public:
         std::string name;
         for (uint32_t i = 0; i < length; ++i) {
             uint32_t unit = image_.U16(at + 2 + 2 * i);
-            name += unit < 0x80 ? static_cast<char>(std::toupper(static_cast<int>(unit))) : '?';
+            name += unit < 0x80 ? UpperAscii(static_cast<char>(unit)) : '?';
         }
         return name;
     }
@@ -120,8 +119,7 @@ std::optional<std::vector<uint8_t>> FindRcData(const std::vector<uint8_t>& bytes
     }
     ResourceDirectory resources(image, sections, resourceRva);
 
-    std::string wanted;
-    for (char c : name) wanted += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    const std::string wanted = UpperAscii(name);
     auto subdirectory = [](std::optional<uint32_t> target) -> std::optional<uint32_t> {
         if (!target) return std::nullopt;
         if (!(*target & 0x80000000u)) throw DumpError("malformed PE image: a resource level that should be a directory is not");

@@ -3,7 +3,6 @@
 #include <map>
 #include <sstream>
 
-#include "classlib/sysutils.h"
 
 namespace icon {
 namespace {
@@ -11,7 +10,7 @@ namespace {
 class LineError {
 public:
     LineError(const std::string& fileName, int line) : where_(fileName + ":" + std::to_string(line) + ": ") {}
-    [[noreturn]] void Raise(const std::string& what) const { throw Exception(where_ + what); }
+    [[noreturn]] void Raise(const std::string& what) const { throw PictureError(where_ + what); }
 
 private:
     std::string where_;

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <istream>
 #include <ostream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,12 @@ inline constexpr int kSize = 32;
 inline constexpr int kTransparent = -1;
 inline constexpr std::size_t kImageBytes = 40 + 64 + 512 + 128;
 inline constexpr std::size_t kGroupBytes = 6 + 14;
+
+// A fault in the picture text or in writing the tool's files.
+class PictureError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
 
 struct Rgb {
     std::uint8_t red, green, blue;
@@ -37,7 +44,7 @@ struct Picture {
 // Reads the text form: comment lines ("#"), legend lines
 // ("legend <char> <index> <colour name>" or "legend <char> transparent"),
 // the line "picture", then exactly 32 rows of 32 legend characters.
-// Throws Exception with "<fileName>:<line>: <what is wrong>".
+// Throws PictureError with "<fileName>:<line>: <what is wrong>".
 Picture ParsePicture(std::istream& text, const std::string& fileName);
 
 struct Statistics {

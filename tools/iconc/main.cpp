@@ -4,7 +4,6 @@
 #include <fstream>
 #include <iostream>
 
-#include "classlib/sysutils.h"
 #include "tools/iconc/icon_picture.h"
 
 namespace {
@@ -12,7 +11,7 @@ namespace {
 void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!out.flush()) throw Exception(path + ": cannot write");
+    if (!out.flush()) throw icon::PictureError(path + ": cannot write");
 }
 
 void PrintStatistics(const icon::Statistics& stats) {
@@ -40,22 +39,22 @@ int main(int argc, char** argv) {
     try {
         const std::string picturePath = argv[1];
         std::ifstream text(picturePath, std::ios::binary);
-        if (!text) throw Exception(picturePath + ": cannot open");
+        if (!text) throw icon::PictureError(picturePath + ": cannot open");
         const icon::Picture picture = icon::ParsePicture(text, picturePath);
         const std::vector<std::uint8_t> image = icon::EncodeImage(picture);
         WriteFile(argv[2], icon::EncodeGroup(static_cast<std::uint32_t>(image.size()), 1));
         WriteFile(argv[3], image);
         if (argc == 5) {
             const std::string previewPath = argv[4];
-            if (!EndsWith(previewPath, ".ppm")) throw Exception(previewPath + ": the preview is written as .ppm");
+            if (!EndsWith(previewPath, ".ppm")) throw icon::PictureError(previewPath + ": the preview is written as .ppm");
             std::ofstream preview(previewPath, std::ios::binary);
             icon::WritePreviewPpm(picture, 8, preview);
-            if (!preview.flush()) throw Exception(previewPath + ": cannot write");
+            if (!preview.flush()) throw icon::PictureError(previewPath + ": cannot write");
         }
         PrintStatistics(icon::Measure(picture));
         return 0;
-    } catch (const Exception& error) {
-        std::cerr << "iconc: " << error.Message() << "\n";
+    } catch (const icon::PictureError& error) {
+        std::cerr << "iconc: " << error.what() << "\n";
         return 1;
     }
 }

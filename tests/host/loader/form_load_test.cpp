@@ -5,7 +5,7 @@
 
 #include "classlib/codepage.h"
 #include "fixtures.h"
-#include "stream/loader.h"
+#include "loader/loader.h"
 
 namespace {
 

@@ -4,7 +4,6 @@
 
 #include <sstream>
 
-#include "classlib/sysutils.h"
 #include "tools/iconc/icon_picture.h"
 
 namespace {
@@ -53,8 +52,8 @@ TEST(IconPicture, FormatErrorsNameTheLineAndTheFault) {
         try {
             Parse(c.text);
             ADD_FAILURE() << "no error";
-        } catch (const Exception& error) {
-            EXPECT_EQ(error.Message(), c.message);
+        } catch (const icon::PictureError& error) {
+            EXPECT_EQ(error.what(), c.message);
         }
     }
 }

@@ -5,6 +5,8 @@
 #include <iterator>
 #include <stdexcept>
 
+#include "text/utf8.h"
+
 namespace pe {
 namespace {
 
@@ -12,19 +14,6 @@ std::string Hex(std::size_t value) {
     char text[24];
     std::snprintf(text, sizeof(text), "0x%zx", value);
     return text;
-}
-
-void AppendUtf8(std::string& out, std::uint32_t code) {
-    if (code < 0x80) {
-        out += static_cast<char>(code);
-    } else if (code < 0x800) {
-        out += static_cast<char>(0xC0 | code >> 6);
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | code >> 12);
-        out += static_cast<char>(0x80 | (code >> 6 & 0x3F));
-        out += static_cast<char>(0x80 | (code & 0x3F));
-    }
 }
 
 }  // namespace
@@ -106,7 +95,9 @@ ResourceKey Image::ReadKey(std::uint32_t field, std::size_t resourceBase) const 
     const std::size_t text = resourceBase + (field & 0x7FFFFFFFu);
     const unsigned length = U16(text);
     Require(text + 2, length * 2u, "resource name");
-    for (unsigned i = 0; i < length; ++i) AppendUtf8(key.name, U16(text + 2 + i * 2));
+    std::u16string name;
+    for (unsigned i = 0; i < length; ++i) name += static_cast<char16_t>(U16(text + 2 + i * 2));
+    key.name = WideToUtf8(name);
     return key;
 }
 

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <functional>
 
-#include "classlib/sysutils.h"
+#include "stream/error.h"
 #include "stream/payloads.h"
 #include "stream/reader.h"
 #include "tests/host/stream/walk.h"
@@ -81,7 +81,7 @@ std::function<void(const std::vector<uint8_t>&)> Typed(std::function<void(FormRe
 struct Malformed {
     const char* what;
     std::vector<uint8_t> bytes;
-    const char* message;
+    StreamFault fault;
     std::function<void(const std::vector<uint8_t>&)> read = ReadWholeForm;
 };
 
@@ -92,87 +92,87 @@ std::vector<uint8_t> Truncated(const std::vector<uint8_t>& bytes, size_t drop) {
 TEST(ReaderMalformed, EachFaultRaisesItsExactError) {
     const std::vector<uint8_t> goodTree = TreeNode("test1", 1) + TreeNode("test2", 0);
     const std::vector<Malformed> cases = {
-        {"signature other than TPF0", Str("TPF1") + kSpeedButton, msg::InvalidImage},
-        {"signature cut short", Str("TP"), msg::ReadError},
-        {"empty stream", {}, msg::ReadError},
-        {"record head: class name cut", kSig + Bytes({12}) + Str("TSpee"), msg::ReadError},
-        {"record head: component name missing", kSig + Short("TPanel"), msg::ReadError},
-        {"record head: position flag without its integer", kSig + Bytes({0xF2}), msg::ReadError},
-        {"record head: position flag with a text value", kSig + Bytes({0xF2, 6, 0}) + Short("TPanel") + Short(""), msg::InvalidPropertyValue},
-        {"record: end of properties missing", kSig + Short("TPanel") + Short("P"), msg::ReadError},
-        {"record: end of children missing", kSig + Short("TPanel") + Short("P") + Bytes({0}), msg::ReadError},
-        {"record: a child cut inside", Truncated(kSig + Short("TForm1") + Short("Form1") + Bytes({0}) + kSpeedButton + Bytes({0}), 10), msg::ReadError},
-        {"property path cut", kSig + Short("TForm1") + Short("Form1") + Bytes({4}) + Str("Le"), msg::ReadError},
-        {"value missing after the path", kSig + Short("TForm1") + Short("Form1") + Short("Left"), msg::ReadError},
-        {"tag above 20", FormWithValue("Left", Bytes({21})), msg::InvalidPropertyValue},
-        {"tag 0xFF", FormWithValue("Left", Bytes({0xFF})), msg::InvalidPropertyValue},
-        {"Int8 cut", Truncated(FormWithValue("Left", Bytes({2, 5})), 3), msg::ReadError},
-        {"Int16 cut", Truncated(FormWithValue("Left", Bytes({3, 5, 0})), 3), msg::ReadError},
-        {"Int32 cut", Truncated(FormWithValue("Left", Bytes({4, 5, 0, 0, 0})), 4), msg::ReadError},
-        {"Int64 cut", Truncated(FormWithValue("Left", Bytes({19, 1, 2, 3, 4, 5, 6, 7, 8})), 5), msg::ReadError},
-        {"Extended cut", Truncated(FormWithValue("Date", Bytes({5, 0x99, 0x90, 0x66, 0x56, 0x75, 0xEB, 0xB8, 0x97, 0x0E, 0x40})), 4), msg::ReadError},
-        {"Single cut", Truncated(FormWithValue("X", Bytes({15, 0, 0, 0x80, 0x3F})), 4), msg::ReadError},
-        {"Currency cut", Truncated(FormWithValue("X", Bytes({16, 1, 2, 3, 4, 5, 6, 7, 8})), 5), msg::ReadError},
-        {"Date cut", Truncated(FormWithValue("X", Bytes({17, 1, 2, 3, 4, 5, 6, 7, 8})), 5), msg::ReadError},
-        {"String cut", Truncated(FormWithValue("Caption", Bytes({6}) + Short("Form1")), 5), msg::ReadError},
-        {"Ident cut", Truncated(FormWithValue("Color", Bytes({7}) + Short("clBtnFace")), 5), msg::ReadError},
-        {"Binary count cut", kSig + Short("TForm1") + Short("Form1") + Short("Data") + Bytes({10, 1, 0}), msg::ReadError},
-        {"Binary bytes cut", Truncated(FormWithValue("Data", BinaryValue(Str("abcdef"))), 5), msg::ReadError},
-        {"Binary count negative", FormWithValue("Data", Bytes({10}) + Le32(-1)), msg::ReadError},
-        {"Binary count beyond the data", FormWithValue("Data", Bytes({10}) + Le32(0x7FFFFFFF) + Str("ab")), msg::ReadError},
-        {"LString cut", Truncated(FormWithValue("Text", Bytes({12}) + Le32(4) + Str("abcd")), 4), msg::ReadError},
-        {"WString cut", Truncated(FormWithValue("Text", Bytes({18}) + Le32(2) + Bytes({0x46, 0, 0x6F, 0})), 3), msg::ReadError},
-        {"WString count beyond the data", FormWithValue("Text", Bytes({18}) + Le32(0x40000000) + Bytes({0x46, 0})), msg::ReadError},
-        {"UTF8String cut", Truncated(FormWithValue("Text", Bytes({20}) + Le32(3) + Bytes({0xE9, 0x96, 0x8B})), 4), msg::ReadError},
-        {"Set member cut", Truncated(FormWithValue("Font.Style", Bytes({11}) + Short("fsBold") + Bytes({0})), 5), msg::ReadError},
-        {"Set without its closing zero", Truncated(FormWithValue("Font.Style", Bytes({11}) + Short("fsBold") + Bytes({0})), 3), msg::ReadError},
-        {"List without its end", Truncated(FormWithValue("Lines.Strings", Bytes({1, 6}) + Short("Memo1") + Bytes({0})), 3), msg::ReadError},
-        {"List element cut", Truncated(FormWithValue("Lines.Strings", Bytes({1, 6}) + Short("Memo1") + Bytes({0})), 5), msg::ReadError},
-        {"Collection item without 0x01", FormWithValue("Columns", Bytes({14, 7}) + Short("a") + Bytes({0})), msg::InvalidPropertyValue},
-        {"Collection item's order value cut", Truncated(FormWithValue("Columns", Bytes({14, 3, 1, 0, 1, 0, 0})), 5), msg::ReadError},
-        {"Collection item property cut", Truncated(FormWithValue("Columns", Bytes({14, 1}) + Short("Caption") + Bytes({6}) + Short("a") + Bytes({0, 0})), 5), msg::ReadError},
-        {"Collection without its end", Truncated(FormWithValue("Columns", Bytes({14, 1, 0, 0})), 3), msg::ReadError},
+        {"signature other than TPF0", Str("TPF1") + kSpeedButton, StreamFault::NotAForm},
+        {"signature cut short", Str("TP"), StreamFault::Malformed},
+        {"empty stream", {}, StreamFault::Malformed},
+        {"record head: class name cut", kSig + Bytes({12}) + Str("TSpee"), StreamFault::Malformed},
+        {"record head: component name missing", kSig + Short("TPanel"), StreamFault::Malformed},
+        {"record head: position flag without its integer", kSig + Bytes({0xF2}), StreamFault::Malformed},
+        {"record head: position flag with a text value", kSig + Bytes({0xF2, 6, 0}) + Short("TPanel") + Short(""), StreamFault::InvalidValue},
+        {"record: end of properties missing", kSig + Short("TPanel") + Short("P"), StreamFault::Malformed},
+        {"record: end of children missing", kSig + Short("TPanel") + Short("P") + Bytes({0}), StreamFault::Malformed},
+        {"record: a child cut inside", Truncated(kSig + Short("TForm1") + Short("Form1") + Bytes({0}) + kSpeedButton + Bytes({0}), 10), StreamFault::Malformed},
+        {"property path cut", kSig + Short("TForm1") + Short("Form1") + Bytes({4}) + Str("Le"), StreamFault::Malformed},
+        {"value missing after the path", kSig + Short("TForm1") + Short("Form1") + Short("Left"), StreamFault::Malformed},
+        {"tag above 20", FormWithValue("Left", Bytes({21})), StreamFault::InvalidValue},
+        {"tag 0xFF", FormWithValue("Left", Bytes({0xFF})), StreamFault::InvalidValue},
+        {"Int8 cut", Truncated(FormWithValue("Left", Bytes({2, 5})), 3), StreamFault::Malformed},
+        {"Int16 cut", Truncated(FormWithValue("Left", Bytes({3, 5, 0})), 3), StreamFault::Malformed},
+        {"Int32 cut", Truncated(FormWithValue("Left", Bytes({4, 5, 0, 0, 0})), 4), StreamFault::Malformed},
+        {"Int64 cut", Truncated(FormWithValue("Left", Bytes({19, 1, 2, 3, 4, 5, 6, 7, 8})), 5), StreamFault::Malformed},
+        {"Extended cut", Truncated(FormWithValue("Date", Bytes({5, 0x99, 0x90, 0x66, 0x56, 0x75, 0xEB, 0xB8, 0x97, 0x0E, 0x40})), 4), StreamFault::Malformed},
+        {"Single cut", Truncated(FormWithValue("X", Bytes({15, 0, 0, 0x80, 0x3F})), 4), StreamFault::Malformed},
+        {"Currency cut", Truncated(FormWithValue("X", Bytes({16, 1, 2, 3, 4, 5, 6, 7, 8})), 5), StreamFault::Malformed},
+        {"Date cut", Truncated(FormWithValue("X", Bytes({17, 1, 2, 3, 4, 5, 6, 7, 8})), 5), StreamFault::Malformed},
+        {"String cut", Truncated(FormWithValue("Caption", Bytes({6}) + Short("Form1")), 5), StreamFault::Malformed},
+        {"Ident cut", Truncated(FormWithValue("Color", Bytes({7}) + Short("clBtnFace")), 5), StreamFault::Malformed},
+        {"Binary count cut", kSig + Short("TForm1") + Short("Form1") + Short("Data") + Bytes({10, 1, 0}), StreamFault::Malformed},
+        {"Binary bytes cut", Truncated(FormWithValue("Data", BinaryValue(Str("abcdef"))), 5), StreamFault::Malformed},
+        {"Binary count negative", FormWithValue("Data", Bytes({10}) + Le32(-1)), StreamFault::Malformed},
+        {"Binary count beyond the data", FormWithValue("Data", Bytes({10}) + Le32(0x7FFFFFFF) + Str("ab")), StreamFault::Malformed},
+        {"LString cut", Truncated(FormWithValue("Text", Bytes({12}) + Le32(4) + Str("abcd")), 4), StreamFault::Malformed},
+        {"WString cut", Truncated(FormWithValue("Text", Bytes({18}) + Le32(2) + Bytes({0x46, 0, 0x6F, 0})), 3), StreamFault::Malformed},
+        {"WString count beyond the data", FormWithValue("Text", Bytes({18}) + Le32(0x40000000) + Bytes({0x46, 0})), StreamFault::Malformed},
+        {"UTF8String cut", Truncated(FormWithValue("Text", Bytes({20}) + Le32(3) + Bytes({0xE9, 0x96, 0x8B})), 4), StreamFault::Malformed},
+        {"Set member cut", Truncated(FormWithValue("Font.Style", Bytes({11}) + Short("fsBold") + Bytes({0})), 5), StreamFault::Malformed},
+        {"Set without its closing zero", Truncated(FormWithValue("Font.Style", Bytes({11}) + Short("fsBold") + Bytes({0})), 3), StreamFault::Malformed},
+        {"List without its end", Truncated(FormWithValue("Lines.Strings", Bytes({1, 6}) + Short("Memo1") + Bytes({0})), 3), StreamFault::Malformed},
+        {"List element cut", Truncated(FormWithValue("Lines.Strings", Bytes({1, 6}) + Short("Memo1") + Bytes({0})), 5), StreamFault::Malformed},
+        {"Collection item without 0x01", FormWithValue("Columns", Bytes({14, 7}) + Short("a") + Bytes({0})), StreamFault::InvalidValue},
+        {"Collection item's order value cut", Truncated(FormWithValue("Columns", Bytes({14, 3, 1, 0, 1, 0, 0})), 5), StreamFault::Malformed},
+        {"Collection item property cut", Truncated(FormWithValue("Columns", Bytes({14, 1}) + Short("Caption") + Bytes({6}) + Short("a") + Bytes({0, 0})), 5), StreamFault::Malformed},
+        {"Collection without its end", Truncated(FormWithValue("Columns", Bytes({14, 1, 0, 0})), 3), StreamFault::Malformed},
         {"typed read: integer given a text", FormWithValue("Left", Bytes({6, 0})),
-         msg::InvalidPropertyValue, Typed([](FormReader& r) { r.ReadSignature(); r.ReadRecordHead(); r.ReadPropertyPath(); r.ReadInteger(); })},
+         StreamFault::InvalidValue, Typed([](FormReader& r) { r.ReadSignature(); r.ReadRecordHead(); r.ReadPropertyPath(); r.ReadInteger(); })},
         {"typed read: text given an integer", FormWithValue("Caption", Bytes({2, 0})),
-         msg::InvalidPropertyValue, Typed([](FormReader& r) { r.ReadSignature(); r.ReadRecordHead(); r.ReadPropertyPath(); r.ReadText(); })},
+         StreamFault::InvalidValue, Typed([](FormReader& r) { r.ReadSignature(); r.ReadRecordHead(); r.ReadPropertyPath(); r.ReadText(); })},
         {"typed read: identifier given a text", FormWithValue("Color", Bytes({6, 0})),
-         msg::InvalidPropertyValue, Typed([](FormReader& r) { r.ReadSignature(); r.ReadRecordHead(); r.ReadPropertyPath(); r.ReadIdent(); })},
+         StreamFault::InvalidValue, Typed([](FormReader& r) { r.ReadSignature(); r.ReadRecordHead(); r.ReadPropertyPath(); r.ReadIdent(); })},
         {"typed read: float given an identifier", FormWithValue("Date", Bytes({7, 0})),
-         msg::InvalidPropertyValue, Typed([](FormReader& r) { r.ReadSignature(); r.ReadRecordHead(); r.ReadPropertyPath(); r.ReadFloat(); })},
+         StreamFault::InvalidValue, Typed([](FormReader& r) { r.ReadSignature(); r.ReadRecordHead(); r.ReadPropertyPath(); r.ReadFloat(); })},
         {"typed read: Int64 given an Extended", FormWithValue("X", Bytes({5, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})),
-         msg::InvalidPropertyValue, Typed([](FormReader& r) { r.ReadSignature(); r.ReadRecordHead(); r.ReadPropertyPath(); r.ReadInt64(); })},
+         StreamFault::InvalidValue, Typed([](FormReader& r) { r.ReadSignature(); r.ReadRecordHead(); r.ReadPropertyPath(); r.ReadInt64(); })},
         {"typed read: list opening missing", FormWithValue("Lines.Strings", Bytes({6, 0})),
-         msg::InvalidPropertyValue, Typed([](FormReader& r) { r.ReadSignature(); r.ReadRecordHead(); r.ReadPropertyPath(); r.ReadListStart(); })},
+         StreamFault::InvalidValue, Typed([](FormReader& r) { r.ReadSignature(); r.ReadRecordHead(); r.ReadPropertyPath(); r.ReadListStart(); })},
         {"typed read: set given a list", FormWithValue("Font.Style", Bytes({1, 0})),
-         msg::InvalidPropertyValue, Typed([](FormReader& r) { r.ReadSignature(); r.ReadRecordHead(); r.ReadPropertyPath(); r.ReadSet(); })},
+         StreamFault::InvalidValue, Typed([](FormReader& r) { r.ReadSignature(); r.ReadRecordHead(); r.ReadPropertyPath(); r.ReadSet(); })},
         {"typed read: collection given a list", FormWithValue("Columns", Bytes({1, 0})),
-         msg::InvalidPropertyValue, Typed([](FormReader& r) { r.ReadSignature(); r.ReadRecordHead(); r.ReadPropertyPath(); r.ReadCollectionStart(); })},
+         StreamFault::InvalidValue, Typed([](FormReader& r) { r.ReadSignature(); r.ReadRecordHead(); r.ReadPropertyPath(); r.ReadCollectionStart(); })},
         {"typed read: binary given a text", FormWithValue("Data", Bytes({6, 0})),
-         msg::InvalidPropertyValue, Typed([](FormReader& r) { r.ReadSignature(); r.ReadRecordHead(); r.ReadPropertyPath(); r.ReadBinary(); })},
-        {"tree payload: top-level count cut", FormWithValue("Items.Data", BinaryValue(Bytes({2, 0}))), msg::ReadError, DecodeTreeFromForm},
-        {"tree payload: node record cut", FormWithValue("Items.Data", BinaryValue(Truncated(Le32(1) + TreeNode("test1", 0), 3))), msg::ReadError, DecodeTreeFromForm},
-        {"tree payload: child record missing", FormWithValue("Items.Data", BinaryValue(Le32(1) + TreeNode("test1", 2) + TreeNode("test2", 0))), msg::ReadError, DecodeTreeFromForm},
-        {"tree payload: second top-level node missing", FormWithValue("Items.Data", BinaryValue(Le32(2) + goodTree)), msg::ReadError, DecodeTreeFromForm},
-        {"tree payload: record size above 280", FormWithValue("Items.Data", BinaryValue(Le32(1) + TreeNode("test1", 0, 281) + std::vector<uint8_t>(300, 0))), msg::ReadError, DecodeTreeFromForm},
-        {"tree payload: record size below 25", FormWithValue("Items.Data", BinaryValue(Le32(1) + TreeNode("test1", 0, 24))), msg::ReadError, DecodeTreeFromForm},
-        {"tree payload: record size disagrees with the text", FormWithValue("Items.Data", BinaryValue(Le32(1) + TreeNode("test1", 0, 31) + Bytes({0}))), msg::ReadError, DecodeTreeFromForm},
-        {"tree payload: huge top-level count", FormWithValue("Items.Data", BinaryValue(Le32(0x7FFFFFFF) + goodTree)), msg::ReadError, DecodeTreeFromForm},
-        {"list payload: shorter than its size field", FormWithValue("Items.Data", BinaryValue(Bytes({8, 0}))), msg::ReadError, DecodeListFromForm},
-        {"list payload: size below 8", FormWithValue("Items.Data", BinaryValue(Le32(7) + Le32(0))), msg::ReadError, DecodeListFromForm},
-        {"list payload: size beyond the payload", FormWithValue("Items.Data", BinaryValue(ListPayload(ListItem("01", {}), 1, 40))), msg::ReadError, DecodeListFromForm},
-        {"list payload: item record beyond the size", FormWithValue("Items.Data", BinaryValue(ListPayload(ListItem("01", {"a"}), 1, 30) + Bytes({0, 0, 0, 0, 0}))), msg::ReadError, DecodeListFromForm},
-        {"list payload: item count beyond the records", FormWithValue("Items.Data", BinaryValue(ListPayload(ListItem("01", {}), 2))), msg::ReadError, DecodeListFromForm},
-        {"list payload: sub-item count beyond the records", FormWithValue("Items.Data", BinaryValue(ListPayload(ListItemClaiming("01", 127), 1))), msg::ReadError, DecodeListFromForm},
-        {"list payload: image block short by one value", FormWithValue("Items.Data", BinaryValue(ListPayload(ListItem("01", {"a", "b"}) + Bytes({0xFF, 0xFF, 0xFF}), 1))), msg::ReadError, DecodeListFromForm},
+         StreamFault::InvalidValue, Typed([](FormReader& r) { r.ReadSignature(); r.ReadRecordHead(); r.ReadPropertyPath(); r.ReadBinary(); })},
+        {"tree payload: top-level count cut", FormWithValue("Items.Data", BinaryValue(Bytes({2, 0}))), StreamFault::Malformed, DecodeTreeFromForm},
+        {"tree payload: node record cut", FormWithValue("Items.Data", BinaryValue(Truncated(Le32(1) + TreeNode("test1", 0), 3))), StreamFault::Malformed, DecodeTreeFromForm},
+        {"tree payload: child record missing", FormWithValue("Items.Data", BinaryValue(Le32(1) + TreeNode("test1", 2) + TreeNode("test2", 0))), StreamFault::Malformed, DecodeTreeFromForm},
+        {"tree payload: second top-level node missing", FormWithValue("Items.Data", BinaryValue(Le32(2) + goodTree)), StreamFault::Malformed, DecodeTreeFromForm},
+        {"tree payload: record size above 280", FormWithValue("Items.Data", BinaryValue(Le32(1) + TreeNode("test1", 0, 281) + std::vector<uint8_t>(300, 0))), StreamFault::Malformed, DecodeTreeFromForm},
+        {"tree payload: record size below 25", FormWithValue("Items.Data", BinaryValue(Le32(1) + TreeNode("test1", 0, 24))), StreamFault::Malformed, DecodeTreeFromForm},
+        {"tree payload: record size disagrees with the text", FormWithValue("Items.Data", BinaryValue(Le32(1) + TreeNode("test1", 0, 31) + Bytes({0}))), StreamFault::Malformed, DecodeTreeFromForm},
+        {"tree payload: huge top-level count", FormWithValue("Items.Data", BinaryValue(Le32(0x7FFFFFFF) + goodTree)), StreamFault::Malformed, DecodeTreeFromForm},
+        {"list payload: shorter than its size field", FormWithValue("Items.Data", BinaryValue(Bytes({8, 0}))), StreamFault::Malformed, DecodeListFromForm},
+        {"list payload: size below 8", FormWithValue("Items.Data", BinaryValue(Le32(7) + Le32(0))), StreamFault::Malformed, DecodeListFromForm},
+        {"list payload: size beyond the payload", FormWithValue("Items.Data", BinaryValue(ListPayload(ListItem("01", {}), 1, 40))), StreamFault::Malformed, DecodeListFromForm},
+        {"list payload: item record beyond the size", FormWithValue("Items.Data", BinaryValue(ListPayload(ListItem("01", {"a"}), 1, 30) + Bytes({0, 0, 0, 0, 0}))), StreamFault::Malformed, DecodeListFromForm},
+        {"list payload: item count beyond the records", FormWithValue("Items.Data", BinaryValue(ListPayload(ListItem("01", {}), 2))), StreamFault::Malformed, DecodeListFromForm},
+        {"list payload: sub-item count beyond the records", FormWithValue("Items.Data", BinaryValue(ListPayload(ListItemClaiming("01", 127), 1))), StreamFault::Malformed, DecodeListFromForm},
+        {"list payload: image block short by one value", FormWithValue("Items.Data", BinaryValue(ListPayload(ListItem("01", {"a", "b"}) + Bytes({0xFF, 0xFF, 0xFF}), 1))), StreamFault::Malformed, DecodeListFromForm},
     };
     for (const Malformed& c : cases) {
         SCOPED_TRACE(c.what);
         try {
             c.read(c.bytes);
             ADD_FAILURE() << "no error";
-        } catch (const EReadError& e) {
-            EXPECT_EQ(e.Message(), c.message);
+        } catch (const StreamError& e) {
+            EXPECT_EQ(e.Fault(), c.fault);
         }
     }
 }
@@ -194,7 +194,7 @@ TEST(ReaderMalformed, AFailedReadLeavesThePositionAlone) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         FormReader in(c.bytes.data(), c.bytes.size());
-        EXPECT_THROW(c.read(in), EReadError);
+        EXPECT_THROW(c.read(in), StreamError);
         EXPECT_EQ(in.Position(), 0u);
     }
 }
@@ -334,14 +334,6 @@ TEST(Reader, IdentifiersTextsSetsAndBinary) {
     EXPECT_EQ(s.Position(), sets.size());
 }
 
-TEST(Reader, MalformedUtf8BecomesReplacementCharacters) {
-    EXPECT_EQ(Utf8ToUtf16("a\xFF" "b"), u"a\uFFFDb");
-    EXPECT_EQ(Utf8ToUtf16("\xE9\x96"), u"\uFFFD\uFFFD");       // cut sequence
-    EXPECT_EQ(Utf8ToUtf16("\xC0\xAF"), u"\uFFFD\uFFFD");       // overlong
-    EXPECT_EQ(Utf8ToUtf16("\xF0\x9F\x98\x80"), u"\U0001F600");
-    EXPECT_EQ(Utf16ToUtf8(u"\U0001F600テ"), "\xF0\x9F\x98\x80テ");
-}
-
 TEST(Reader, CollectionsAndEmptyRecords) {
     // Columns = two items, the second with an order value; then Panels = the empty collection.
     std::vector<uint8_t> bytes = kSig + Short("TForm1") + Short("Form1") + Short("Columns") + Bytes({14, 1}) + Short("Caption") +
@@ -390,7 +382,7 @@ TEST(Reader, SkipValueWalksDeepNestingWithoutRecursion) {
     const size_t depth = 1 << 20;
     std::vector<uint8_t> openOnly(depth, 1);  // 1 MB of list tags that never close
     FormReader cut(openOnly.data(), openOnly.size());
-    EXPECT_THROW(cut.SkipValue(), EReadError);
+    EXPECT_THROW(cut.SkipValue(), StreamError);
     EXPECT_EQ(cut.Position(), 0u);
 
     // Lists and collection items nested alternately, each closed properly, then one more value.

@@ -5,9 +5,9 @@
 #include <cstring>
 #include <functional>
 
-#include "classlib/sysutils.h"
 #include "stream/writer.h"
 #include "tests/host/stream/walk.h"
+#include "text/utf8.h"
 #include "tools/formc/formtext.h"
 #include "tools/formdump/formdump.h"
 
@@ -63,7 +63,7 @@ std::vector<uint8_t> UnusualStream() {
     entry("AnsiHigh", [&] { w.WriteAnsiText("\x82\xA0"); });
     entry("LStringShort", [&] { w.WriteLString("short"); });
     entry("LongText", [&] { w.WriteText(std::string(300, 'y')); });
-    entry("WideWhereUtf8Shorter", [&] { w.WriteWString(Utf8ToUtf16("開く(&O)...")); });
+    entry("WideWhereUtf8Shorter", [&] { w.WriteWString(Utf8ToWide("開く(&O)...")); });
     entry("Utf8WhereEqual", [&] { w.WriteUtf8String("ファイル(&F)"); });
     entry("Utf8Malformed", [&] { w.WriteUtf8String("\xFF" "bad"); });
     entry("Escapes", [&] { w.WriteText("it's\\ a\nb\tc\x01"); });
@@ -118,6 +118,34 @@ TEST(FormDump, StreamsOutsideTheEncodingRulesComeBackByteForByte) {
     for (const char* shown : {"Int32Small = int32(5)", "IdentTrueAsTag7 = ident('True')", "@flags(1) @position(5) TForm1 Form1",
                               "Whole = 3.0", "Items.Data = binary('010203')", "Tree.Data = tree {", "List.Data = listitems {"}) {
         EXPECT_NE(dump.find(shown), std::string::npos) << shown << "\n" << dump;
+    }
+}
+
+TEST(FormDump, DatePropertiesShowTheirCalendarDate) {
+    struct Case {
+        double value;
+        const char* shown;
+    };
+    const std::vector<Case> cases = {
+        {38840.5, "Date = 38840.5  # 2006-05-03 12:00:00"},
+        {0.0, "Date = 0.0  # 1899-12-30 00:00:00"},
+        {-1.25, "Date = -1.25  # 1899-12-29 06:00:00"},      // days count back, the fraction is still the time
+        {-700000.0, nullptr},                                // before year 1: no comment
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        FormWriter w;
+        w.WriteSignature();
+        w.WriteRecordHead({0, false, 0, "TForm1", "Form1"});
+        w.WritePropertyPath("Date");
+        w.WriteFloat(c.value);
+        w.WriteListEnd();
+        w.WriteListEnd();
+        const std::string dump = DumpForm(w.Bytes());
+        if (c.shown)
+            EXPECT_NE(dump.find(c.shown), std::string::npos) << dump;
+        else
+            EXPECT_EQ(dump.find('#'), std::string::npos) << dump;
     }
 }
 

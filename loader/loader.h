@@ -1,5 +1,6 @@
 // The form loading rules: turns a form description into live components owned by
-// the form, in one forward pass over the reader.
+// the form, in one forward pass over the reader. What is wrong with the bytes
+// comes out as the class library's EReadError, with the messages of its table.
 #pragma once
 
 #include <cstddef>
@@ -14,6 +15,13 @@ class TComponent;
 class TCustomForm;
 class TPersistent;
 struct PropInfo;
+
+// Reads the descriptions of the form's class chain below TForm into the form (each
+// class's RCDATA resource, named after the class), then sends the loaded
+// notifications; EResNotFound when there is none. A form class calls it from its
+// constructor: C++ builds the derived members (the published fields) only after
+// the base constructors have run.
+void LoadFormDescriptions(TCustomForm& form);
 
 // A component class by name: the classes of the form class's published fields
 // first (the class, then its ancestors), then the registered classes.
@@ -38,6 +46,7 @@ private:
         std::string name;
     };
 
+    void ReadRootRecord(const uint8_t* data, size_t size);
     void ReadChildren(TComponent& parent, FormReader& reader, int depth);
     void ReadChild(TComponent& parent, FormReader& reader, int depth);
     void ReadProperties(TPersistent& instance, FormReader& reader);

@@ -1,10 +1,14 @@
-#include "stream/loader.h"
+#include "loader/loader.h"
 
 #include <memory>
 
 #include "classlib/codepage.h"
 #include "classlib/forms.h"
+#include "classlib/platform.h"
+#include "classlib/sysutils.h"
+#include "stream/error.h"
 #include "stream/reader.h"
+#include "text/ascii.h"
 
 namespace {
 // Records nest at most this deep; deeper nesting is treated as a broken stream.
@@ -25,6 +29,16 @@ std::string NameForMessages(const TPersistent& instance) {
     if (auto* component = dynamic_cast<const TComponent*>(&instance); component && !component->Name().empty())
         return component->Name();
     return instance.ClassName();
+}
+
+// The class library's message for what the reader found wrong.
+const char* MessageFor(StreamFault fault) {
+    switch (fault) {
+    case StreamFault::Malformed: return msg::ReadError;
+    case StreamFault::InvalidValue: return msg::InvalidPropertyValue;
+    case StreamFault::NotAForm: return msg::InvalidImage;
+    }
+    return msg::ReadError;
 }
 
 [[noreturn]] void InvalidValue() { throw EReadError(msg::InvalidPropertyValue); }
@@ -88,9 +102,41 @@ const ClassInfo* FindComponentClass(const ClassInfo& formClass, std::string_view
     return FindRegisteredClass(name);
 }
 
+void LoadFormDescriptions(TCustomForm& form) {
+    form.BeginCreating();
+    std::vector<const ClassInfo*> chain;
+    for (const ClassInfo* c = &form.ClassType(); c && c != &TForm::StaticClass() && c != &TCustomForm::StaticClass();
+         c = c->Parent())
+        chain.insert(chain.begin(), c);
+    FormLoader loader(form);
+    bool found = false;
+    try {
+        for (const ClassInfo* c : chain) {
+            const auto bytes = CurrentPlatform().FindFormResource(c->Name());
+            if (!bytes) continue;
+            found = true;
+            loader.ReadRoot(bytes->data(), bytes->size());
+        }
+    } catch (...) {
+        form.EndCreating();
+        throw;
+    }
+    form.EndCreating();
+    if (!found) throw EResNotFound(Format(msg::ResNotFound, {form.ClassName()}));
+    loader.NotifyLoaded();
+}
+
 FormLoader::FormLoader(TCustomForm& form) : form_(form) {}
 
 void FormLoader::ReadRoot(const uint8_t* data, size_t size) {
+    try {
+        ReadRootRecord(data, size);
+    } catch (const StreamError& e) {
+        throw EReadError(MessageFor(e.Fault()));
+    }
+}
+
+void FormLoader::ReadRootRecord(const uint8_t* data, size_t size) {
     FormReader reader(data, size);
     reader.ReadSignature();
     const RecordHead head = reader.ReadRecordHead();  // the flags and the class name are not used
@@ -173,6 +219,8 @@ void FormLoader::ReadProperty(TPersistent& instance, FormReader& reader) {
         }
     } catch (const Exception& e) {
         throw EReadError(Format(msg::PropertyException, {NameForMessages(instance), ".", path, e.Message()}));
+    } catch (const StreamError& e) {
+        throw EReadError(Format(msg::PropertyException, {NameForMessages(instance), ".", path, MessageFor(e.Fault())}));
     }
 }
 

@@ -6,7 +6,6 @@
 #include <string>
 
 #include "stream/format.h"
-#include "text/utf8.h"  // UTF-8 <-> UTF-16, for messages, with the same string types
 
 std::string WideToAnsi(const std::u16string& text);
 std::u16string AnsiToWide(const std::string& text);

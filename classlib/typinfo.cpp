@@ -2,8 +2,6 @@
 
 #include <mutex>
 
-#include "classlib/classes.h"
-
 int EnumInfo::Find(std::string_view member) const {
     for (size_t i = 0; i < members.size(); ++i)
         if (SameText(members[i], member)) return static_cast<int>(i);
@@ -75,7 +73,6 @@ bool ClassInfo::InheritsFrom(const ClassInfo& other) const {
     return false;
 }
 
-bool ClassInfo::IsComponentClass() const { return InheritsFrom(TComponent::StaticClass()); }
 
 const PropInfo* ClassInfo::FindProperty(std::string_view name) const {
     for (const ClassInfo* c = this; c; c = c->parent_)

@@ -141,7 +141,6 @@ public:
     const std::string& UnitName() const { return unitName_; }
     const ClassInfo* Parent() const { return parent_; }
     bool InheritsFrom(const ClassInfo& other) const;
-    bool IsComponentClass() const;
     bool CanCreate() const { return create_ != nullptr; }
     TComponent* Create(TComponent* owner) const { return create_(owner); }
 

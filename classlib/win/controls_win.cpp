@@ -2,13 +2,19 @@
 
 #include <cstring>
 #include <map>
+#include <unordered_map>
 
 #include "classlib/win/graphics_win.h"
 #include "classlib/win/wintext.h"
 
 namespace {
 
-const wchar_t kPeerProperty[] = L"TamarinPeer";
+// The peer of each of our windows, kept in the process: a window property would
+// cost a call into the window system on every message.
+std::unordered_map<HWND, WindowPeer*>& PeersByWindow() {
+    static std::unordered_map<HWND, WindowPeer*> peers;
+    return peers;
+}
 
 ExceptionSink& Sink() {
     static ExceptionSink sink;
@@ -87,7 +93,9 @@ WindowPeer::~WindowPeer() {
 }
 
 WindowPeer* WindowPeer::FromHandle(HWND window) {
-    return window ? static_cast<WindowPeer*>(GetPropW(window, kPeerProperty)) : nullptr;
+    if (!window) return nullptr;
+    auto found = PeersByWindow().find(window);
+    return found == PeersByWindow().end() ? nullptr : found->second;
 }
 
 WindowPeer* WindowPeer::Of(const TControl& control) {
@@ -138,7 +146,7 @@ void WindowPeer::CreateWindowTree(HWND parentWindow) {
         throw EOSError(Format(msg::WindowCreateError,
                               {WinToAnsi(params.className), std::to_string(GetLastError())}));
     }
-    SetPropW(handle_, kPeerProperty, this);
+    PeersByWindow()[handle_] = this;
     original_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowPeer::SubclassProc)));
     SendMessageW(handle_, WM_SETFONT, reinterpret_cast<WPARAM>(FontHandle(*control_.Font())), FALSE);
@@ -342,7 +350,7 @@ LRESULT CALLBACK WindowPeer::SubclassProc(HWND window, UINT message, WPARAM wPar
     if (!peer) return DefWindowProcW(window, message, wParam, lParam);
     if (message == WM_NCDESTROY) {
         LRESULT result = CallWindowProcW(peer->original_, window, message, wParam, lParam);
-        RemovePropW(window, kPeerProperty);
+        PeersByWindow().erase(window);
         peer->handle_ = nullptr;
         return result;
     }

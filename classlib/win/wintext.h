@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "classlib/codepage.h"
+#include "text/utf8.h"
 
 inline std::wstring ToWin(const std::u16string& text) { return std::wstring(text.begin(), text.end()); }
 inline std::u16string FromWin(const std::wstring& text) { return std::u16string(text.begin(), text.end()); }

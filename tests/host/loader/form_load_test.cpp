@@ -5,7 +5,8 @@
 
 #include "classlib/codepage.h"
 #include "fixtures.h"
-#include "loader/loader.h"
+#include "stream/loading/loader.h"
+#include "text/utf8.h"
 
 namespace {
 

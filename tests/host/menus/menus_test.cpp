@@ -9,6 +9,7 @@
 #include "classlib/codepage.h"
 #include "classlib/menulevels.h"
 #include "classlib/menus.h"
+#include "text/utf8.h"
 
 namespace {
 

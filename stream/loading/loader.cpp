@@ -1,4 +1,4 @@
-#include "loader/loader.h"
+#include "stream/loading/loader.h"
 
 #include <memory>
 
@@ -173,7 +173,7 @@ void FormLoader::ReadChild(TComponent& parent, FormReader& reader, int depth) {
     if (depth > kMaxRecordDepth) throw EReadError(msg::ReadError);
     const RecordHead head = reader.ReadRecordHead();
     const ClassInfo* cls = FindComponentClass(form_.ClassType(), head.className);
-    if (!cls || !cls->IsComponentClass() || !cls->CanCreate())
+    if (!cls || !cls->InheritsFrom(TComponent::StaticClass()) || !cls->CanCreate())
         throw EClassNotFound(Format(msg::ClassNotFound, {head.className}));
     std::unique_ptr<TComponent> component(cls->Create(&form_));
     component->SetState(csLoading);

@@ -6,7 +6,9 @@
 #include <commctrl.h>
 #include <richedit.h>
 
-#include <iterator>
+#include <cstring>
+
+#include "bench/phase_clock.h"
 
 namespace {
 
@@ -434,7 +436,11 @@ void CreateStatusBar() {
 
 }  // namespace
 
-int WINAPI WinMain(HINSTANCE thisInstance, HINSTANCE, LPSTR, int) {
+// With --phases the program times its steps, prints them and ends once idle.
+int WINAPI WinMain(HINSTANCE thisInstance, HINSTANCE, LPSTR commandLine, int) {
+    const bool phases = std::strstr(commandLine, "--phases") != nullptr;
+    PhaseClock clock;
+    if (phases) clock.Mark("to_entry");
     instance = thisInstance;
     INITCOMMONCONTROLSEX classes{sizeof classes, ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&classes);
@@ -455,6 +461,7 @@ int WINAPI WinMain(HINSTANCE thisInstance, HINSTANCE, LPSTR, int) {
     logFont.lfCharSet = SHIFTJIS_CHARSET;
     lstrcpyW(logFont.lfFaceName, L"ＭＳ Ｐゴシック");
     windowFont = CreateFontIndirectW(&logFont);
+    if (phases) clock.Mark("setup");  // classes, the window font, the application window
 
     form = CreateWindowExW(0, L"TForm1", L"Form1",
                            WS_CLIPSIBLINGS | WS_CAPTION | WS_THICKFRAME | WS_SYSMENU | WS_MINIMIZEBOX |
@@ -467,8 +474,17 @@ int WINAPI WinMain(HINSTANCE thisInstance, HINSTANCE, LPSTR, int) {
     CreateFrame();
     CreateCommonControls();
     CreateStatusBar();
+    if (phases) clock.Mark("windows");
     ShowWindow(form, SW_SHOWNORMAL);
     UpdateWindow(form);
+    if (phases) {
+        clock.Mark("shown");
+        MSG pending;
+        while (PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&pending);
+        clock.Mark("idle");
+        clock.End();
+        return 0;
+    }
 
     MSG message;
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

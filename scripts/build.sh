@@ -3,6 +3,7 @@
 # (the release) and its x86-64 twin (the one that runs here under Wine).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+echo "== packages"
 "$root/scripts/setup.sh"
 out=${TAMARIN_BUILD:-$root/build}
 
@@ -13,9 +14,11 @@ configure() {  # folder, extra cmake arguments...
   fi
 }
 
+echo "== host build ($out/host)"
 configure host -DCMAKE_BUILD_TYPE=Debug -DTAMARIN_SANITIZE=ON
 cmake --build "$out/host"
 for arch in i686 x86_64; do
+  echo "== ${arch/_/-} build ($out/$arch)"
   configure "$arch" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$arch.cmake" \
     -DTAMARIN_HOST_TOOLS="$out/host/tools"

@@ -15,7 +15,7 @@ wine_env_locale() {  # build folder
   if ! locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; then
     local dir="$out/locale"
     if [ ! -f "$dir/$name/LC_CTYPE" ]; then
-      echo "wine-env: building the $name locale into $dir" >&2
+      echo "== locale: building $name into $dir"
       mkdir -p "$dir"
       localedef -i ja_JP -f UTF-8 "$dir/$name" ||
         { echo "wine-env: localedef could not build $name (package locales)" >&2; return 1; }
@@ -37,6 +37,7 @@ wine_env_init() {  # build folder
   export WINEARCH=win64
   export WINE=/usr/lib/wine/wine64
   if [ ! -f "$WINEPREFIX/.tamarin-prefix-v3" ]; then
+    echo "== Wine prefix: creating $WINEPREFIX ($LANG)"
     rm -rf "$WINEPREFIX"
     "$WINE" wineboot -i >/dev/null 2>&1 || true
     "$WINESERVER" -w
@@ -53,6 +54,8 @@ wine_env_init() {  # build folder
     "$WINE" regedit /S "$reg" >/dev/null 2>&1
     "$WINESERVER" -w
     touch "$WINEPREFIX/.tamarin-prefix-v3"
+  else
+    echo "== Wine prefix: $WINEPREFIX ($LANG)"
   fi
 }
 

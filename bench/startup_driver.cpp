@@ -60,17 +60,7 @@ struct StartTimes {
     double formCreated = 0;  // the main window exists
     double formShown = 0;    // visible with its menu bar
     double complete = 0;     // and the list view answers with three items
-    double cpu = 0;          // processor time (user and system) the program had used by then
 };
-
-double ProcessorMs(HANDLE process) {
-    FILETIME created, exited, system, user;
-    if (!GetProcessTimes(process, &created, &exited, &system, &user)) return 0;
-    auto ms = [](const FILETIME& t) {
-        return static_cast<double>((static_cast<unsigned long long>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e4;
-    };
-    return ms(system) + ms(user);
-}
 
 class Started {
 public:
@@ -89,7 +79,6 @@ public:
         CloseHandle(info_.hProcess);
     }
     DWORD Id() const { return info_.dwProcessId; }
-    HANDLE Handle() const { return info_.hProcess; }
     bool Running() const { return WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
     // Closes the main window as a user would and waits for the process to end.
     void Close(HWND form) const {
@@ -125,7 +114,6 @@ HWND WaitUntilComplete(const Started& process, double start, StartTimes& times) 
                 if (times.formShown == 0) times.formShown = now;
                 if (ListItemCount(find.form) == 3) {
                     times.complete = NowMs() - start;
-                    times.cpu = ProcessorMs(process.Handle());
                     return find.form;
                 }
             }
@@ -167,11 +155,10 @@ struct Series {
     void Print() const {
         std::vector<double> complete = Column(&StartTimes::complete);
         std::wprintf(L"%-20ls median %7.1f ms  (min %.1f, max %.1f)   first window %.1f, main window %.1f, "
-                     L"shown %.1f; processor time %.1f\n",
+                     L"shown %.1f\n",
                      FileName(exe).c_str(), Median(complete), *std::min_element(complete.begin(), complete.end()),
                      *std::max_element(complete.begin(), complete.end()), Median(Column(&StartTimes::firstWindow)),
-                     Median(Column(&StartTimes::formCreated)), Median(Column(&StartTimes::formShown)),
-                     Median(Column(&StartTimes::cpu)));
+                     Median(Column(&StartTimes::formCreated)), Median(Column(&StartTimes::formShown)));
     }
 };
 

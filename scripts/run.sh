@@ -50,7 +50,17 @@ mkdir -p "$(dirname "$shot")"
 import -window "$window" "$shot"
 echo "screenshot: $shot ($(identify -format '%wx%h' "$shot"))"
 xdotool windowfocus --sync "$window" 2>/dev/null || true
-xdotool key --window "$window" alt+F4
+# The window may be gone before the keys are released; xdotool then reports an X error.
+xdotool key --window "$window" alt+F4 2>/dev/null || true
+for _ in $(seq 100); do
+  kill -0 "$app" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$app" 2>/dev/null; then
+  echo "run: Tamarin1 did not end within 10 s of Alt+F4" >&2
+  kill "$app" 2>/dev/null || true
+  exit 1
+fi
 set +e
 wait "$app"
 code=$?

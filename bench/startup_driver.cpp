@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cwchar>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -33,34 +34,17 @@ double NowMs() {
     std::exit(2);
 }
 
-struct FindForm {
-    DWORD processId;
-    HWND form = nullptr;    // the window captioned "Form1", visible or not
-    bool anyWindow = false; // any top-level window of the process
-};
-
-BOOL CALLBACK CheckTopLevel(HWND window, LPARAM param) {
-    auto* find = reinterpret_cast<FindForm*>(param);
+BOOL CALLBACK FindFormOf(HWND window, LPARAM param) {
+    auto* found = reinterpret_cast<std::pair<DWORD, HWND>*>(param);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    if (owner != find->processId) return TRUE;
-    find->anyWindow = true;
+    if (owner != found->first) return TRUE;
     wchar_t text[16] = {};
     GetWindowTextW(window, text, 16);
-    if (std::wcscmp(text, L"Form1") == 0) {
-        find->form = window;
-        return FALSE;
-    }
-    return TRUE;
+    if (std::wcscmp(text, L"Form1") != 0) return TRUE;
+    found->second = window;
+    return FALSE;
 }
-
-// The moments of one start, in milliseconds after CreateProcess was called.
-struct StartTimes {
-    double firstWindow = 0;  // some top-level window of the process exists
-    double formCreated = 0;  // the main window exists
-    double formShown = 0;    // visible with its menu bar
-    double complete = 0;     // and the list view answers with three items
-};
 
 class Started {
 public:
@@ -79,6 +63,7 @@ public:
         CloseHandle(info_.hProcess);
     }
     DWORD Id() const { return info_.dwProcessId; }
+    HANDLE Handle() const { return info_.hProcess; }
     bool Running() const { return WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT; }
     // Closes the main window as a user would and waits for the process to end.
     void Close(HWND form) const {
@@ -90,46 +75,42 @@ private:
     PROCESS_INFORMATION info_{};
 };
 
-int ListItemCount(HWND form) {
+// The main window once it is complete: visible, with its menu bar, and its list
+// view answering with three items; null before.
+HWND CompleteForm(DWORD processId) {
+    std::pair<DWORD, HWND> found{processId, nullptr};
+    EnumWindows(FindFormOf, reinterpret_cast<LPARAM>(&found));
+    HWND form = found.second;
+    if (!form || !IsWindowVisible(form) || !GetMenu(form)) return nullptr;
     HWND list = FindWindowExW(form, nullptr, WC_LISTVIEWW, nullptr);
-    if (!list) return -1;
     DWORD_PTR count = 0;
-    if (!SendMessageTimeoutW(list, LVM_GETITEMCOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &count)) return -1;
-    return static_cast<int>(count);
+    if (!list || !SendMessageTimeoutW(list, LVM_GETITEMCOUNT, 0, 0, SMTO_ABORTIFHUNG, 5000, &count)) return nullptr;
+    return count == 3 ? form : nullptr;
 }
 
-// Starts the program and polls every millisecond until its window is complete.
-HWND WaitUntilComplete(const Started& process, double start, StartTimes& times) {
-    const double deadline = start + 20000;
-    FindForm find{process.Id()};
-    while (NowMs() < deadline) {
+// Waits until the program first waits for input, then looks every millisecond until
+// its window is complete. Looking all along would load the same window server
+// that the program is busy with. Returns the window and the time it was complete.
+HWND WaitUntilComplete(const Started& process, double start, double& complete) {
+    WaitForInputIdle(process.Handle(), 20000);
+    while (NowMs() < start + 20000) {
         if (!process.Running()) Fail(L"the program ended before its window was complete", L"");
-        find.form = nullptr;
-        EnumWindows(CheckTopLevel, reinterpret_cast<LPARAM>(&find));
-        const double now = NowMs() - start;
-        if (find.anyWindow && times.firstWindow == 0) times.firstWindow = now;
-        if (find.form) {
-            if (times.formCreated == 0) times.formCreated = now;
-            if (IsWindowVisible(find.form) && GetMenu(find.form)) {
-                if (times.formShown == 0) times.formShown = now;
-                if (ListItemCount(find.form) == 3) {
-                    times.complete = NowMs() - start;
-                    return find.form;
-                }
-            }
+        if (HWND form = CompleteForm(process.Id())) {
+            complete = NowMs() - start;
+            return form;
         }
         Sleep(1);
     }
     Fail(L"the window was not complete within 20 s", L"");
 }
 
-StartTimes TimeOneStart(const std::wstring& exe) {
-    StartTimes times;
+double TimeOneStart(const std::wstring& exe) {
+    double complete = 0;
     const double start = NowMs();
     Started process(exe);
-    HWND form = WaitUntilComplete(process, start, times);
+    HWND form = WaitUntilComplete(process, start, complete);
     process.Close(form);
-    return times;
+    return complete;
 }
 
 double Median(std::vector<double> values) {
@@ -143,43 +124,29 @@ std::wstring FileName(const std::wstring& path) {
     return slash == std::wstring::npos ? path : path.substr(slash + 1);
 }
 
-struct Series {
-    std::wstring exe;
-    std::vector<StartTimes> runs;
-
-    std::vector<double> Column(double StartTimes::*field) const {
-        std::vector<double> values;
-        for (const StartTimes& t : runs) values.push_back(t.*field);
-        return values;
-    }
-    void Print() const {
-        std::vector<double> complete = Column(&StartTimes::complete);
-        std::wprintf(L"%-20ls median %7.1f ms  (min %.1f, max %.1f)   first window %.1f, main window %.1f, "
-                     L"shown %.1f\n",
-                     FileName(exe).c_str(), Median(complete), *std::min_element(complete.begin(), complete.end()),
-                     *std::max_element(complete.begin(), complete.end()), Median(Column(&StartTimes::firstWindow)),
-                     Median(Column(&StartTimes::formCreated)), Median(Column(&StartTimes::formShown)));
-    }
-};
+double PrintSeries(const std::wstring& exe, const std::vector<double>& times) {
+    const double median = Median(times);
+    std::wprintf(L"%-22ls median %7.1f ms  (min %.1f, max %.1f)\n", FileName(exe).c_str(), median,
+                 *std::min_element(times.begin(), times.end()), *std::max_element(times.begin(), times.end()));
+    return median;
+}
 
 int Compare(const std::wstring& a, const std::wstring& b, int pairs) {
-    Series first{a, {}}, second{b, {}};
+    std::vector<double> first, second;
     TimeOneStart(a);  // warm-up: loaders, fonts and libraries into the caches
     TimeOneStart(b);
     for (int i = 0; i < pairs; ++i) {
         // Alternating order, so that neither program always runs right after the other.
         if (i % 2 == 0) {
-            first.runs.push_back(TimeOneStart(a));
-            second.runs.push_back(TimeOneStart(b));
+            first.push_back(TimeOneStart(a));
+            second.push_back(TimeOneStart(b));
         } else {
-            second.runs.push_back(TimeOneStart(b));
-            first.runs.push_back(TimeOneStart(a));
+            second.push_back(TimeOneStart(b));
+            first.push_back(TimeOneStart(a));
         }
     }
-    std::wprintf(L"start-up to a complete window, %d alternating pairs (times in ms after CreateProcess):\n", pairs);
-    first.Print();
-    second.Print();
-    const double ratio = Median(first.Column(&StartTimes::complete)) / Median(second.Column(&StartTimes::complete));
+    std::wprintf(L"start-up to a complete window, %d alternating pairs (ms after CreateProcess):\n", pairs);
+    const double ratio = PrintSeries(a, first) / PrintSeries(b, second);
     std::wprintf(L"ratio %ls / %ls = %.3f\n", FileName(a).c_str(), FileName(b).c_str(), ratio);
     return 0;
 }
@@ -215,9 +182,9 @@ BOOL CALLBACK PrintTopLevel(HWND window, LPARAM processId) {
 }
 
 int List(const std::wstring& exe) {
-    StartTimes times;
+    double complete = 0;
     Started process(exe);
-    HWND form = WaitUntilComplete(process, NowMs(), times);
+    HWND form = WaitUntilComplete(process, NowMs(), complete);
     Sleep(500);  // let anything created after the first paint appear too
     EnumWindows(PrintTopLevel, static_cast<LPARAM>(process.Id()));
     process.Close(form);

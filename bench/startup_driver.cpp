@@ -200,7 +200,7 @@ int List(const std::wstring& exe) {
 int wmain(int argc, wchar_t** argv) {
     if (argc == 3 && std::wcscmp(argv[1], L"--list") == 0) return List(argv[2]);
     if (argc == 3 || argc == 4) {
-        const int pairs = argc == 4 ? _wtoi(argv[3]) : 15;
+        const int pairs = argc == 4 ? _wtoi(argv[3]) : 31;
         if (pairs < 1) Fail(L"the number of pairs must be at least 1", argv[3]);
         return Compare(argv[1], argv[2], pairs);
     }

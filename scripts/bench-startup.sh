@@ -2,7 +2,7 @@
 # Start-up figure under Wine: Tamarin1 (the x86-64 twin) against the same window
 # written directly against the Windows API (bench/raw_form.cpp), started in
 # alternating pairs on a private virtual display. Prints both medians and their ratio.
-#   scripts/bench-startup.sh [pairs]      (default 15)
+#   scripts/bench-startup.sh [pairs]      (default 31)
 #   scripts/bench-startup.sh --phases [runs]   each program's steps timed inside it
 #   scripts/bench-startup.sh --list EXE   the window tree that EXE creates
 set -euo pipefail
@@ -43,5 +43,5 @@ elif [ "${1:-}" = "--phases" ]; then
   echo "raw_form steps:"; printf '%s\n' "${raw[@]}" | phase_medians
 else
   "$WINE" "$driver" "$(windows_path "$out/x86_64/Tamarin1.exe")" \
-    "$(windows_path "$out/x86_64/bench/raw_form.exe")" "${1:-15}"
+    "$(windows_path "$out/x86_64/bench/raw_form.exe")" "${1:-31}"
 fi

@@ -148,10 +148,6 @@ int Compare(const std::wstring& a, const std::wstring& b, int pairs) {
     std::wprintf(L"start-up to a complete window, %d alternating pairs (ms after CreateProcess):\n", pairs);
     const double ratio = PrintSeries(a, first) / PrintSeries(b, second);
     std::wprintf(L"ratio %ls / %ls = %.3f\n", FileName(a).c_str(), FileName(b).c_str(), ratio);
-    // The two starts of a pair share the machine's load of the moment.
-    std::vector<double> pairRatios;
-    for (int i = 0; i < pairs; ++i) pairRatios.push_back(first[i] / second[i]);
-    std::wprintf(L"median of the %d pair ratios = %.3f\n", pairs, Median(pairRatios));
     return 0;
 }
 

@@ -4,6 +4,7 @@
 # twin (the one that runs here under Wine).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
+echo "== packages"
 "$root/scripts/setup.sh"
 out=${TAMARIN_BUILD:-$root/build}
 
@@ -14,12 +15,14 @@ configure() {  # folder, extra cmake arguments...
   cmake -S "$root" -B "$out/$dir" -G Ninja -DTAMARIN_BUILD_ROOT="$out" "$@" >/dev/null
 }
 
+echo "== host build ($out/host)"
 configure host -DCMAKE_BUILD_TYPE=Debug -DTAMARIN_SANITIZE=ON
 cmake --build "$out/host"
 configure host32 -DCMAKE_BUILD_TYPE=Debug -DTAMARIN_SANITIZE=OFF \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-linux-i386.cmake"
 cmake --build "$out/host32"
 for arch in i686 x86_64; do
+  echo "== ${arch/_/-} build ($out/$arch)"
   configure "$arch" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$arch.cmake" \
     -DTAMARIN_HOST_TOOLS="$out/host/tools"

@@ -1,19 +1,21 @@
 #!/usr/bin/env bash
-# Builds everything and starts Tamarin1 (the x86-64 twin) under Wine.
+# Builds everything and starts Tamarin1 (the x86-64 twin) under Wine, in the
+# Japanese locale the program is laid out for. Each stage is named as it starts.
 # With a DISPLAY the window opens there and the script waits until it is closed.
-# Without one: a virtual display, a screenshot of the main window, then the window
-# is closed with Alt+F4 as a user would, and the exit code is printed.
+# Without one: a virtual display, a screenshot of the main window's own rectangle,
+# then the window is closed with Alt+F4 as a user would, and the exit code is printed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${TAMARIN_BUILD:-$root/build}
-"$root/scripts/build.sh" >/dev/null
+"$root/scripts/build.sh"   # names its stages: packages, host, i686 and x86-64 builds
 exe="$out/x86_64/Tamarin1.exe"
 
 source "$root/scripts/wine-env.sh"
 trap wine_env_stop EXIT
-wine_env_init "$out"
+wine_env_init "$out"       # names its stage: the Wine prefix
 
 if [ -n "${DISPLAY:-}" ]; then
+  echo "== Tamarin1 on $DISPLAY"
   wine_server_start
   set +e
   "$WINE" "$exe" "$@"
@@ -23,6 +25,7 @@ if [ -n "${DISPLAY:-}" ]; then
   exit 0
 fi
 
+echo "== Tamarin1 on a virtual display"
 wine_display_start
 wine_server_start
 "$WINE" "$exe" "$@" &
@@ -43,10 +46,21 @@ fi
 sleep 1   # let the controls paint
 shot="$out/artifacts/screenshot.png"
 mkdir -p "$(dirname "$shot")"
-import -window root -crop 640x520+200+100 "$shot"
-echo "screenshot: $shot"
+# Wine draws the frame itself (no window manager), so the X window is the whole window.
+import -window "$window" "$shot"
+echo "screenshot: $shot ($(identify -format '%wx%h' "$shot"))"
 xdotool windowfocus --sync "$window" 2>/dev/null || true
-xdotool key --window "$window" alt+F4
+# The window may be gone before the keys are released; xdotool then reports an X error.
+xdotool key --window "$window" alt+F4 2>/dev/null || true
+for _ in $(seq 100); do
+  kill -0 "$app" 2>/dev/null || break
+  sleep 0.1
+done
+if kill -0 "$app" 2>/dev/null; then
+  echo "run: Tamarin1 did not end within 10 s of Alt+F4" >&2
+  kill "$app" 2>/dev/null || true
+  exit 1
+fi
 set +e
 wait "$app"
 code=$?

@@ -7,7 +7,7 @@ packages=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools
   googletest libbenchmark-dev
   wine64 xvfb xdotool imagemagick fonts-horai-umefont
-  python3
+  python3 locales
   g++-multilib qemu-user-static
 )
 

@@ -8,6 +8,7 @@ out=${TAMARIN_BUILD:-$root/build}
 "$root/scripts/build.sh"
 
 status=0
+echo "== host tests"
 ctest --test-dir "$out/host" --output-on-failure -j2 || status=1
 # The same host tests as 32-bit x86, each run through the emulator named by the tree.
 ctest --test-dir "$out/host32" --output-on-failure -j2 || status=1
@@ -19,6 +20,7 @@ wine_display_start
 wine_server_start
 export TAMARIN_ARTIFACTS="$out/artifacts"
 mkdir -p "$TAMARIN_ARTIFACTS"
+echo "== Windows-side tests under Wine"
 ctest --test-dir "$out/x86_64" --output-on-failure || status=1
 wine_env_stop
 # Screenshots are taken as bitmaps inside Wine; keep them as PNG.
@@ -27,6 +29,7 @@ for shot in "$TAMARIN_ARTIFACTS"/*.bmp; do
 done
 
 if [ -x "$root/scripts/fuzz.sh" ]; then
+  echo "== fuzzing"
   "$root/scripts/fuzz.sh" "$out" "${TAMARIN_FUZZ_SECONDS:-60}" || status=1
 fi
 

@@ -7,16 +7,37 @@ wine_multi_sz() {
     sed 's/^ //; s/ $//; s/ /,/g; s/$/,00,00,00,00/'
 }
 
+# Wine runs under the Japanese locale the program is laid out for (date formats,
+# calendar headings, ANSI code page 932). A system without that locale gets it
+# compiled into the build folder, found through LOCPATH.
+wine_env_locale() {  # build folder
+  local out=$1 name=ja_JP.UTF-8
+  if ! locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; then
+    local dir="$out/locale"
+    if [ ! -f "$dir/$name/LC_CTYPE" ]; then
+      echo "== locale: building $name into $dir"
+      mkdir -p "$dir"
+      localedef -i ja_JP -f UTF-8 "$dir/$name" ||
+        { echo "wine-env: localedef could not build $name (package locales)" >&2; return 1; }
+    fi
+    export LOCPATH="$dir"
+  fi
+  # Exported for Wine; the shell itself cannot see a LOCPATH set after it started.
+  { export LANG=$name LC_ALL=$name; } 2>/dev/null
+}
+
 wine_env_init() {  # build folder
   local out=$1
   mkdir -p "$out"
+  wine_env_locale "$out"
   export WINEPREFIX="$out/wineprefix"
   export WINESERVER=/usr/lib/wine/wineserver64
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
   export WINEARCH=win64
   export WINE=/usr/lib/wine/wine64
-  if [ ! -f "$WINEPREFIX/.tamarin-prefix-v2" ]; then
+  if [ ! -f "$WINEPREFIX/.tamarin-prefix-v3" ]; then
+    echo "== Wine prefix: creating $WINEPREFIX ($LANG)"
     rm -rf "$WINEPREFIX"
     "$WINE" wineboot -i >/dev/null 2>&1 || true
     "$WINESERVER" -w
@@ -32,7 +53,9 @@ wine_env_init() {  # build folder
       iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } > "$reg"
     "$WINE" regedit /S "$reg" >/dev/null 2>&1
     "$WINESERVER" -w
-    touch "$WINEPREFIX/.tamarin-prefix-v2"
+    touch "$WINEPREFIX/.tamarin-prefix-v3"
+  else
+    echo "== Wine prefix: $WINEPREFIX ($LANG)"
   fi
 }
 

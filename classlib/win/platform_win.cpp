@@ -13,10 +13,15 @@ namespace {
 
 class WindowsPlatform : public Platform {
 public:
+    // Every font asks when it is made. The screen's logical resolution is fixed for
+    // the session, and each question is a call into the window system.
     int ScreenPixelsPerInch() override {
-        HDC screen = GetDC(nullptr);
-        int ppi = GetDeviceCaps(screen, LOGPIXELSY);
-        ReleaseDC(nullptr, screen);
+        static const int ppi = [] {
+            HDC screen = GetDC(nullptr);
+            const int logical = GetDeviceCaps(screen, LOGPIXELSY);
+            ReleaseDC(nullptr, screen);
+            return logical;
+        }();
         return ppi;
     }
 

@@ -73,7 +73,14 @@ std::string TabCycle(const Session& session) {
     return Join(cycle);
 }
 
-// Ctrl+Z, X, C and V with the control's whole text selected; what each changed.
+std::string Selection(HWND edit) {
+    DWORD start = 0, end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return std::to_string(start) + ".." + std::to_string(end);
+}
+
+// Ctrl+Z, X, C and V, each with the control's whole text selected: what each changed
+// in the text, the selection or the clipboard.
 Reading EditShortcuts(const Session& session, const std::string& name) {
     HWND control = session.Window(name);
     if (!control) return Unreadable(name + " not found");
@@ -82,14 +89,17 @@ Reading EditShortcuts(const Session& session, const std::string& name) {
     session.ClickCentre(edit);
     if (session.Focused() != name) return Read("the click did not focus " + name);
     if (!winread::SetClipboardText(kClipboardMarker)) return Unreadable("the clipboard could not be set");
-    SendMessageW(edit, EM_SETSEL, 0, -1);
     std::vector<std::string> reached;
     for (WORD key : {WORD('Z'), WORD('X'), WORD('C'), WORD('V')}) {
+        SendMessageW(edit, EM_SETSEL, 0, -1);
         const std::wstring textBefore = winread::TextOf(edit), clipboardBefore = winread::ClipboardText();
+        const std::string selectionBefore = Selection(edit);
         session.Chord({VK_CONTROL, key});
         const std::wstring textAfter = winread::TextOf(edit), clipboardAfter = winread::ClipboardText();
+        const std::string selectionAfter = Selection(edit);
         std::vector<std::string> effects;
         if (textAfter != textBefore) effects.push_back("text became \"" + Utf8(textAfter) + "\"");
+        if (selectionAfter != selectionBefore) effects.push_back("selection became " + selectionAfter);
         if (clipboardAfter != clipboardBefore) effects.push_back("clipboard became \"" + Utf8(clipboardAfter) + "\"");
         if (!effects.empty()) reached.push_back("Ctrl+" + std::string(1, static_cast<char>(key)) + " " + Join(effects, " and "));
     }

@@ -1,5 +1,5 @@
-// tamarin-inspect: compares the live window of a running Tamarin1 with the window its
-// specification describes, fact by fact, and prints a report grouped by control.
+// tamarin-inspect: compares the live window of a running Tamarin1 with the window it
+// must show, fact by fact, and prints a report grouped by control.
 // The exit code is the number of facts that differ (255: the inspection could not run).
 #include <windows.h>
 

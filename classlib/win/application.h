@@ -40,6 +40,11 @@ public:
     void ProcessMessages();
 
 
+    // Replaces the key hook that runs before a key message is translated and
+    // dispatched; it returns true when it handled the key (shortcut keys, dialog
+    // keys). The windows layer's PreprocessKey is installed from the start.
+    void SetKeyPreprocessor(std::function<bool(MSG&)> hook) { keyPreprocessor_ = std::move(hook); }
+
     const std::wstring& Title() const { return title_; }
     HWND Handle() const { return handle_; }
     HICON Icon() const { return icon_; }

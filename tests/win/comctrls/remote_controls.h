@@ -1,48 +1,24 @@
-// Reading the common controls of another process: messages that pass pointers get
-// a buffer in the program's memory (harness::RemoteBuffer).
+// Reading the common controls of another process: the shared window reader's
+// remote readers (winread/remote.h) under the names these tests use.
 #pragma once
 
-#include <windows.h>
-#include <commctrl.h>
-
-#include <string>
-#include <vector>
-
-#include "tests/win/harness/harness.h"
+#include "winread/remote.h"
+#include "winread/windows.h"
 
 namespace remote {
 
-// The direct child of parent with that window class (the form's controls are
-// its direct children).
-HWND ChildOfClass(HWND parent, const wchar_t* className);
-using harness::FocusedWindow;
-
-// Sends message with lParam pointing at a copy of value in the program; returns
-// the copy as the program left it, and the message's result through result.
-template <class T>
-T Exchange(HANDLE process, HWND window, UINT message, WPARAM wParam, const T& value, LRESULT* result = nullptr) {
-    harness::RemoteBuffer buffer(process, sizeof(T));
-    buffer.Write(&value, sizeof(T));
-    const LRESULT r = SendMessageW(window, message, wParam, reinterpret_cast<LPARAM>(buffer.Address()));
-    if (result) *result = r;
-    T out{};
-    buffer.Read(&out, sizeof(T));
-    return out;
-}
-
-std::wstring TreeItemText(HANDLE process, HWND tree, HTREEITEM item);
-// The texts of the lines the tree shows (expanded or not), top to bottom.
-std::vector<std::wstring> VisibleTreeLines(HANDLE process, HWND tree);
-HTREEITEM VisibleTreeItem(HANDLE process, HWND tree, const std::wstring& text);
-// The rectangle of the item's text, in the tree's client coordinates.
-RECT TreeItemRect(HANDLE process, HWND tree, HTREEITEM item);
-
-std::vector<std::wstring> HeaderTexts(HANDLE process, HWND header);
-RECT HeaderItemRect(HANDLE process, HWND header, int index);
-std::wstring ListItemText(HANDLE process, HWND list, int row, int column);
-// Every row as its texts, column by column.
-std::vector<std::vector<std::wstring>> ListRows(HANDLE process, HWND list, int columns);
-RECT ListItemRect(HANDLE process, HWND list, int row);
-std::vector<int> SelectedRows(HWND list);
+using winread::ChildOfClass;
+using winread::Exchange;
+using winread::FocusedWindow;
+using winread::HeaderItemRect;
+using winread::HeaderTexts;
+using winread::ListItemRect;
+using winread::ListItemText;
+using winread::ListRows;
+using winread::SelectedRows;
+using winread::TreeItemRect;
+using winread::TreeItemText;
+using winread::VisibleTreeItem;
+using winread::VisibleTreeLines;
 
 }  // namespace remote

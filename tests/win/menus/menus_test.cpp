@@ -17,35 +17,9 @@ namespace {
 const wchar_t kClipboardBefore[] = L"clipboard before";
 const wchar_t kControlText[] = L"abc def";
 
-bool SetClipboardText(const std::wstring& text) {
-    for (int attempt = 0; attempt < 50 && !OpenClipboard(nullptr); ++attempt) Sleep(20);
-    EmptyClipboard();
-    const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
-    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    memcpy(GlobalLock(memory), text.c_str(), bytes);
-    GlobalUnlock(memory);
-    const bool done = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
-    CloseClipboard();
-    return done;
-}
-
-std::wstring ClipboardText() {
-    for (int attempt = 0; attempt < 50 && !OpenClipboard(nullptr); ++attempt) Sleep(20);
-    std::wstring text = L"(no text)";
-    if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        text = static_cast<const wchar_t*>(GlobalLock(data));
-        GlobalUnlock(data);
-    }
-    CloseClipboard();
-    return text;
-}
-
-HWND ChildOfClass(HWND parent, const std::wstring& className) {
-    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (ClassOf(child) == className) return child;
-    }
-    return nullptr;
-}
+using winread::ChildOfClass;
+using winread::ClipboardText;
+using winread::SetClipboardText;
 
 // Every window of the program's window tree by class, text, place and state.
 void Snapshot(const WindowInfo& window, std::vector<std::wstring>& lines) {

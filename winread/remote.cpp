@@ -1,10 +1,9 @@
-#include "tests/win/comctrls/remote_controls.h"
+#include "winread/remote.h"
 
 #include <cstring>
+#include <stdexcept>
 
-#include "tests/win/harness/harness.h"
-
-namespace remote {
+namespace winread {
 
 namespace {
 
@@ -13,7 +12,7 @@ constexpr size_t kTextCapacity = 256;  // wide characters
 // A structure followed by room for its text in one block of the program's memory.
 template <class T>
 struct RemoteWithText {
-    harness::RemoteBuffer buffer;
+    RemoteBuffer buffer;
     explicit RemoteWithText(HANDLE process) : buffer(process, sizeof(T) + kTextCapacity * sizeof(wchar_t)) {}
     LPARAM Address() const { return reinterpret_cast<LPARAM>(buffer.Address()); }
     wchar_t* TextAddress() const {
@@ -27,13 +26,36 @@ struct RemoteWithText {
     }
 };
 
+HTREEITEM NextTreeItem(HWND tree, UINT relation, HTREEITEM item) {
+    return reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, relation, reinterpret_cast<LPARAM>(item)));
+}
+
 }  // namespace
 
-HWND ChildOfClass(HWND parent, const wchar_t* className) {
-    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
-        if (harness::ClassOf(child) == className) return child;
+RemoteBuffer::RemoteBuffer(HANDLE process, size_t size)
+    : process_(process),
+      address_(VirtualAllocEx(process, nullptr, size, MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE)) {
+    if (!address_) throw std::runtime_error("VirtualAllocEx failed");
+}
+
+RemoteBuffer::~RemoteBuffer() {
+    VirtualFreeEx(process_, address_, 0, MEM_RELEASE);
+}
+
+void RemoteBuffer::Write(const void* data, size_t size, size_t offset) {
+    SIZE_T written = 0;
+    if (!WriteProcessMemory(process_, static_cast<char*>(address_) + offset, data, size, &written) ||
+        written != size) {
+        throw std::runtime_error("WriteProcessMemory failed");
     }
-    return nullptr;
+}
+
+void RemoteBuffer::Read(void* data, size_t size, size_t offset) const {
+    SIZE_T read = 0;
+    if (!ReadProcessMemory(process_, static_cast<char*>(address_) + offset, data, size, &read) ||
+        read != size) {
+        throw std::runtime_error("ReadProcessMemory failed");
+    }
 }
 
 std::wstring TreeItemText(HANDLE process, HWND tree, HTREEITEM item) {
@@ -50,21 +72,16 @@ std::wstring TreeItemText(HANDLE process, HWND tree, HTREEITEM item) {
 
 std::vector<std::wstring> VisibleTreeLines(HANDLE process, HWND tree) {
     std::vector<std::wstring> lines;
-    auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
-    while (item) {
+    for (HTREEITEM item = NextTreeItem(tree, TVGN_ROOT, nullptr); item;
+         item = NextTreeItem(tree, TVGN_NEXTVISIBLE, item)) {
         lines.push_back(TreeItemText(process, tree, item));
-        item = reinterpret_cast<HTREEITEM>(
-            SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, reinterpret_cast<LPARAM>(item)));
     }
     return lines;
 }
 
 HTREEITEM VisibleTreeItem(HANDLE process, HWND tree, const std::wstring& text) {
-    auto item = reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_ROOT, 0));
-    while (item && TreeItemText(process, tree, item) != text) {
-        item = reinterpret_cast<HTREEITEM>(
-            SendMessageW(tree, TVM_GETNEXTITEM, TVGN_NEXTVISIBLE, reinterpret_cast<LPARAM>(item)));
-    }
+    HTREEITEM item = NextTreeItem(tree, TVGN_ROOT, nullptr);
+    while (item && TreeItemText(process, tree, item) != text) item = NextTreeItem(tree, TVGN_NEXTVISIBLE, item);
     return item;
 }
 
@@ -130,4 +147,25 @@ std::vector<int> SelectedRows(HWND list) {
     return rows;
 }
 
-}  // namespace remote
+std::wstring TabItemText(HANDLE process, HWND tabs, int index) {
+    RemoteWithText<TCITEMW> remote(process);
+    TCITEMW query{};
+    query.mask = TCIF_TEXT;
+    query.pszText = remote.TextAddress();
+    query.cchTextMax = kTextCapacity;
+    remote.buffer.Write(&query, sizeof query);
+    SendMessageW(tabs, TCM_GETITEMW, index, remote.Address());
+    return remote.Text();
+}
+
+std::wstring ToolButtonText(HANDLE process, HWND toolbar, int commandId) {
+    const LRESULT length = SendMessageW(toolbar, TB_GETBUTTONTEXTW, commandId, 0);
+    if (length <= 0) return {};
+    RemoteBuffer buffer(process, (length + 1) * sizeof(wchar_t));
+    SendMessageW(toolbar, TB_GETBUTTONTEXTW, commandId, reinterpret_cast<LPARAM>(buffer.Address()));
+    std::wstring text(length, L'\0');
+    buffer.Read(text.data(), length * sizeof(wchar_t));
+    return text;
+}
+
+}  // namespace winread

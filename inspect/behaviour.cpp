@@ -1,0 +1,206 @@
+#include "inspect/behaviour.h"
+
+#include <commctrl.h>
+
+#include <functional>
+
+#include "inspect/facts.h"
+#include "winread/input.h"
+#include "winread/windows.h"
+
+namespace inspect {
+
+namespace {
+
+const wchar_t kClipboardMarker[] = L"tamarin-inspect clipboard";
+
+class Session {
+public:
+    Session(HANDLE process, HWND mainWindow, const ControlWindows& windows)
+        : process_(process), main_(mainWindow), windows_(windows) {}
+
+    HWND Window(const std::string& name) const {
+        const auto found = windows_.find(name);
+        return found == windows_.end() ? nullptr : found->second;
+    }
+    std::string Focused() const {
+        const std::string name = ControlNameOf(winread::FocusedWindow(main_), windows_);
+        return name.empty() ? "(nothing known)" : name;
+    }
+    void Settle(DWORD ms = 80) const {
+        winread::Settle(process_, ms);
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+    }
+    void Key(WORD vk) const {
+        winread::PressKey(vk);
+        Settle();
+    }
+    void Chord(std::initializer_list<WORD> keys) const {
+        winread::PressChord(keys);
+        Settle();
+    }
+    void ClickCentre(HWND window) const {
+        RECT rect{};
+        GetClientRect(window, &rect);
+        winread::Click(window, POINT{rect.right / 2, rect.bottom / 2});
+        Settle(150);
+    }
+    // Focus by the Tab key from Button1, as a user reaches the control.
+    bool FocusByTab(const std::string& name) const {
+        if (HWND start = Window("Button1")) ClickCentre(start);
+        for (int presses = 0; presses < 20 && Focused() != name; ++presses) Key(VK_TAB);
+        return Focused() == name;
+    }
+    HWND MainWindow() const { return main_; }
+    HANDLE Process() const { return process_; }
+
+private:
+    HANDLE process_;
+    HWND main_;
+    const ControlWindows& windows_;
+};
+
+std::string TabCycle(const Session& session) {
+    HWND start = session.Window("Button1");
+    if (!start) return "Button1 not found";
+    session.ClickCentre(start);
+    std::vector<std::string> cycle{session.Focused()};
+    for (int presses = 0; presses < 15; ++presses) {
+        session.Key(VK_TAB);
+        cycle.push_back(session.Focused());
+    }
+    return Join(cycle);
+}
+
+std::string Selection(HWND edit) {
+    DWORD start = 0, end = 0;
+    SendMessageW(edit, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    return std::to_string(start) + ".." + std::to_string(end);
+}
+
+// Ctrl+Z, X, C and V, each with the control's whole text selected: what each changed
+// in the text, the selection or the clipboard.
+Reading EditShortcuts(const Session& session, const std::string& name) {
+    HWND control = session.Window(name);
+    if (!control) return Unreadable(name + " not found");
+    HWND edit = winread::ClassOf(control) == L"ComboBox" ? winread::ChildOfClass(control, L"Edit") : control;
+    if (!edit) return Unreadable(name + " has no edit field");
+    session.ClickCentre(edit);
+    if (session.Focused() != name) return Read("the click did not focus " + name);
+    if (!winread::SetClipboardText(kClipboardMarker)) return Unreadable("the clipboard could not be set");
+    std::vector<std::string> reached;
+    for (WORD key : {WORD('Z'), WORD('X'), WORD('C'), WORD('V')}) {
+        SendMessageW(edit, EM_SETSEL, 0, -1);
+        const std::wstring textBefore = winread::TextOf(edit), clipboardBefore = winread::ClipboardText();
+        const std::string selectionBefore = Selection(edit);
+        session.Chord({VK_CONTROL, key});
+        const std::wstring textAfter = winread::TextOf(edit), clipboardAfter = winread::ClipboardText();
+        const std::string selectionAfter = Selection(edit);
+        std::vector<std::string> effects;
+        if (textAfter != textBefore) effects.push_back("text became \"" + Utf8(textAfter) + "\"");
+        if (selectionAfter != selectionBefore) effects.push_back("selection became " + selectionAfter);
+        if (clipboardAfter != clipboardBefore) effects.push_back("clipboard became \"" + Utf8(clipboardAfter) + "\"");
+        if (!effects.empty()) reached.push_back("Ctrl+" + std::string(1, static_cast<char>(key)) + " " + Join(effects, " and "));
+    }
+    return Read(reached.empty() ? "swallowed" : "reached the control: " + Join(reached, "; "));
+}
+
+std::string ListBoxSelection(HWND list) {
+    const int selected = static_cast<int>(SendMessageW(list, LB_GETCURSEL, 0, 0));
+    if (selected < 0) return "(none)";
+    std::wstring text(SendMessageW(list, LB_GETTEXTLEN, selected, 0) + 1, L'\0');
+    text.resize(SendMessageW(list, LB_GETTEXT, selected, reinterpret_cast<LPARAM>(text.data())));
+    return Utf8(text);
+}
+
+Reading ListBoxSearch(const Session& session) {
+    HWND list = session.Window("ListBox1");
+    if (!list || !session.FocusByTab("ListBox1")) return Read("Tab does not reach ListBox1");
+    Sleep(600);  // the search text starts afresh after half a second
+    session.Key('X');
+    const std::string afterX = ListBoxSelection(list);
+    Sleep(600);
+    session.Key('L');
+    return Read("x " + afterX + ", then l " + ListBoxSelection(list));
+}
+
+using PositionOf = std::function<LRESULT()>;
+struct Step {
+    const char* name;
+    WORD vk;
+};
+
+Reading KeySteps(const Session& session, const std::string& name, const PositionOf& position,
+                 std::initializer_list<Step> steps) {
+    if (!session.Window(name) || !session.FocusByTab(name)) return Read("Tab does not reach " + name);
+    std::vector<std::string> seen;
+    for (const Step& step : steps) {
+        session.Key(step.vk);
+        seen.push_back(std::string(step.name) + " " + std::to_string(position()));
+    }
+    return Read(Join(seen));
+}
+
+Reading PageSwitching(const Session& session) {
+    HWND tabs = session.Window("PageControl1");
+    if (!tabs || !session.FocusByTab("PageControl1")) return Read("Tab does not reach PageControl1");
+    std::vector<std::string> pages;
+    for (int presses = 0; presses < 2; ++presses) {
+        session.Chord({VK_CONTROL, VK_TAB});
+        const int selected = static_cast<int>(SendMessageW(tabs, TCM_GETCURSEL, 0, 0));
+        pages.push_back(selected == 0 ? "TabSheet1" : selected == 1 ? "TabSheet2" : "(none)");
+    }
+    return Read(Join(pages));
+}
+
+HWND OpenMenuWindow(const Session& session) {
+    DWORD processId = 0;
+    GetWindowThreadProcessId(session.MainWindow(), &processId);
+    for (HWND window : winread::TopLevelWindowsOf(processId))
+        if (winread::ClassOf(window) == L"#32768") return window;
+    return nullptr;
+}
+
+Reading ExitItem(const Session& session) {
+    winread::BringToFront(session.MainWindow());
+    session.Chord({VK_MENU, 'F'});
+    if (!winread::WaitUntil([&] { return OpenMenuWindow(session) != nullptr; })) return Read("Alt+F opens no menu");
+    session.Key('X');
+    winread::WaitUntil([&] { return OpenMenuWindow(session) == nullptr; });
+    session.Settle(300);
+    const bool open = WaitForSingleObject(session.Process(), 0) == WAIT_TIMEOUT && IsWindow(session.MainWindow()) &&
+                      IsWindowVisible(session.MainWindow());
+    return Read(open ? "window stays open" : "window closed");
+}
+
+}  // namespace
+
+void CheckBehaviour(HANDLE process, HWND mainWindow, const ControlWindows& windows,
+                    const ExpectedControl& expected, Report& report) {
+    const Session session(process, mainWindow, windows);
+    winread::BringToFront(mainWindow);
+    session.Settle(300);
+    HWND scrollBar = session.Window("ScrollBar1"), trackBar = session.Window("TrackBar1");
+    for (const auto& [fact, value] : expected.facts) {
+        Reading reading = Unreadable("the inspector has no check for this behaviour");
+        if (fact == "tab cycle") reading = Read(TabCycle(session));
+        else if (fact == "Ctrl+Z/X/C/V in Memo1") reading = EditShortcuts(session, "Memo1");
+        else if (fact == "Ctrl+Z/X/C/V in RichEdit1") reading = EditShortcuts(session, "RichEdit1");
+        else if (fact == "Ctrl+Z/X/C/V in ComboBox1") reading = EditShortcuts(session, "ComboBox1");
+        else if (fact == "ListBox1 search") reading = ListBoxSearch(session);
+        else if (fact == "ScrollBar1 keys")
+            reading = KeySteps(session, "ScrollBar1", [&] { return SendMessageW(scrollBar, SBM_GETPOS, 0, 0); },
+                               {{"Right", VK_RIGHT}, {"Page Down", VK_NEXT}, {"End", VK_END}, {"Right", VK_RIGHT},
+                                {"Home", VK_HOME}});
+        else if (fact == "TrackBar1 keys")
+            reading = KeySteps(session, "TrackBar1", [&] { return SendMessageW(trackBar, TBM_GETPOS, 0, 0); },
+                               {{"Right", VK_RIGHT}, {"Page Down", VK_NEXT}, {"Left", VK_LEFT}, {"Page Up", VK_PRIOR},
+                                {"Left", VK_LEFT}});
+        else if (fact == "PageControl1 Ctrl+Tab") reading = PageSwitching(session);
+        else if (fact == "File > 終了(&X)") reading = ExitItem(session);
+        report.Compare(expected.name, fact, value, reading);
+    }
+}
+
+}  // namespace inspect

@@ -1,0 +1,104 @@
+#include "inspect/inprocess.h"
+
+#include <sstream>
+
+#include "inspect/facts.h"
+
+namespace inspect {
+
+namespace {
+
+constexpr size_t kSharedBytes = 256 * 1024;
+
+bool SameArchitecture(HANDLE process) {
+    BOOL targetWow = FALSE, selfWow = FALSE;
+    IsWow64Process(process, &targetWow);
+    IsWow64Process(GetCurrentProcess(), &selfWow);
+    return targetWow == selfWow;
+}
+
+// Writes the embedded reader library to a temporary file; empty on failure.
+std::wstring WriteReaderLibrary() {
+    HRSRC resource = FindResourceW(nullptr, L"READER", MAKEINTRESOURCEW(10));  // RT_RCDATA
+    if (!resource) return {};
+    const void* bytes = LockResource(LoadResource(nullptr, resource));
+    const DWORD size = SizeofResource(nullptr, resource);
+    wchar_t folder[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring path = std::wstring(folder) + L"tamarin-inspect-reader-" + std::to_wstring(GetCurrentProcessId()) + L".dll";
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return {};
+    DWORD written = 0;
+    const bool ok = WriteFile(file, bytes, size, &written, nullptr) && written == size;
+    CloseHandle(file);
+    return ok ? path : std::wstring();
+}
+
+void Parse(const std::wstring& text, InProcessFacts& facts) {
+    std::wistringstream lines(text);
+    std::wstring line;
+    while (std::getline(lines, line)) {
+        std::vector<std::wstring> fields;
+        std::wistringstream parts(line);
+        std::wstring field;
+        while (std::getline(parts, field, L'\t')) fields.push_back(field);
+        if (fields.empty()) continue;
+        if (fields[0] == L"reader") {
+            facts.read = true;
+        } else if (fields[0] == L"item" && fields.size() >= 3) {
+            MenuItemLine item;
+            item.level = std::stoi(fields[1]);
+            item.separator = fields[2] == L"separator";
+            // The item text itself may hold a tab: everything between type and state.
+            for (size_t i = 3; i + 1 < fields.size(); ++i) item.text += (i > 3 ? L"\t" : L"") + fields[i];
+            item.state = fields.size() >= 5 ? fields.back() : L"unreadable";
+            facts.menu.push_back(item);
+        } else if (fields[0] == L"font" && fields.size() >= 5) {
+            const auto window = reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::stoull(fields[1])));
+            facts.fonts[window] = Utf8(fields[2]) + ", height " + Utf8(fields[3]) + ", charset " + Utf8(fields[4]);
+        } else if (fields[0] == L"icon" && fields.size() >= 3) {
+            facts.icon = fields[1] == L"1" || fields[2] == L"1";
+        }
+    }
+}
+
+}  // namespace
+
+InProcessFacts ReadInProcess(HANDLE process, HWND window) {
+    InProcessFacts facts;
+    if (!SameArchitecture(process)) {
+        facts.whyUnreadable = "the program is built for another processor architecture than this inspector";
+        return facts;
+    }
+    const std::wstring path = WriteReaderLibrary();
+    if (path.empty()) {
+        facts.whyUnreadable = "the reader library could not be written to the temporary folder";
+        return facts;
+    }
+    HMODULE library = LoadLibraryW(path.c_str());
+    auto hook = library ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(library, "ReaderHook"))) : nullptr;
+    const std::wstring name = L"Local\\tamarin-inspect-" + std::to_wstring(GetCurrentProcessId());
+    HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kSharedBytes, name.c_str());
+    void* view = mapping ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, kSharedBytes) : nullptr;
+    HHOOK installed = hook && view ? SetWindowsHookExW(WH_CALLWNDPROC, hook, library,
+                                                       GetWindowThreadProcessId(window, nullptr))
+                                   : nullptr;
+    if (installed) {
+        const UINT request = RegisterWindowMessageW(L"tamarin-inspect read");
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(window, request, GetCurrentProcessId(), 0, SMTO_ABORTIFHUNG, 10000, &ignored);
+        UnhookWindowsHookEx(installed);
+        Parse(static_cast<const wchar_t*>(view), facts);
+        if (!facts.read) facts.whyUnreadable = "the program did not load the reader library through the window hook";
+    } else {
+        facts.whyUnreadable = "the window hook for the reader library could not be installed (error " +
+                              std::to_string(GetLastError()) + ")";
+    }
+    if (view) UnmapViewOfFile(view);
+    if (mapping) CloseHandle(mapping);
+    if (library) FreeLibrary(library);
+    DeleteFileW(path.c_str());  // fails while the program still holds it; the temporary folder keeps it then
+    return facts;
+}
+
+}  // namespace inspect

@@ -1,0 +1,158 @@
+#include "inspect/inspection.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+
+#include "inspect/inprocess.h"
+#include "inspect/read_controls.h"
+#include "winread/windows.h"
+
+namespace inspect {
+
+namespace {
+
+bool IsStepOfItsOwn(const ExpectedControl& control) {
+    return control.name == "Behaviour" || control.name == "Program";
+}
+
+// How far the window lies from where the control is expected, for telling apart
+// windows of one class and kind: 0 when text and place both match.
+long Distance(HWND window, const ExpectedControl& control) {
+    long distance = 0;
+    if (const std::string* text = control.Fact("text"))
+        if (Utf8(winread::TextOf(window)) != *text) distance += 1000000;
+    if (const std::string* place = control.Fact("rect")) {
+        int left = 0, top = 0;
+        if (std::sscanf(place->c_str(), "%d,%d", &left, &top) == 2) {
+            const RECT rect = winread::RectInParent(window);
+            distance += std::labs(rect.left - left) + std::labs(rect.top - top);
+        }
+    }
+    return distance;
+}
+
+HWND FindControlWindow(HWND parent, const ExpectedControl& control, const ControlWindows& taken) {
+    const std::string* className = control.Fact("class");
+    const std::string* kind = control.Fact("kind");
+    HWND best = nullptr;
+    long bestDistance = LONG_MAX;
+    for (HWND child : winread::ChildrenOf(parent)) {
+        bool used = false;
+        for (const auto& entry : taken) used = used || entry.second == child;
+        if (used) continue;
+        if (className && Utf8(winread::ClassOf(child)) != *className) continue;
+        if (kind && KindOf(child) != *kind) continue;
+        const long distance = Distance(child, control);
+        if (distance < bestDistance) {
+            best = child;
+            bestDistance = distance;
+        }
+    }
+    return best;
+}
+
+void CompareFacts(const ExpectedControl& control, const Readings& readings, Report& report) {
+    for (const auto& [fact, expected] : control.facts) {
+        const auto found = readings.find(fact);
+        report.Compare(control.name, fact, expected,
+                       found != readings.end() ? found->second : Unreadable("the inspector has no reader for this fact"));
+    }
+}
+
+std::string MenuItemValue(const MenuItemLine& item) {
+    if (item.separator) return "separator";
+    const size_t tab = item.text.find(L'\t');
+    const std::wstring caption = item.text.substr(0, tab);
+    const std::wstring shortcut = tab == std::wstring::npos ? L"" : item.text.substr(tab + 1);
+    return Utf8(caption) + " | " + (shortcut.empty() ? "" : Utf8(shortcut) + " ") + "| " + Utf8(item.state);
+}
+
+void CompareMenu(const ExpectedControl& control, const InProcessFacts& inside, Report& report) {
+    std::vector<std::string> bar;
+    for (const MenuItemLine& item : inside.menu)
+        if (item.level == 0) bar.push_back(MenuItemValue(item).substr(0, MenuItemValue(item).find(" | ")));
+    size_t index = 0;
+    int itemFacts = 0;
+    for (const auto& [fact, expected] : control.facts) {
+        if (!inside.read) {
+            report.Compare(control.name, fact, expected, Unreadable(inside.whyUnreadable));
+        } else if (fact == "menu bar") {
+            report.Compare(control.name, fact, expected, Read(ListOrNone(bar)));
+        } else {
+            ++itemFacts;
+            report.Compare(control.name, fact, expected,
+                           index < inside.menu.size() ? Read(MenuItemValue(inside.menu[index])) : Read("(no such item)"));
+            ++index;
+        }
+    }
+    if (inside.read) report.Compare(control.name, "items", std::to_string(itemFacts), Read(std::to_string(inside.menu.size())));
+}
+
+void AddInProcessFacts(HWND window, const InProcessFacts& inside, Readings& readings) {
+    const auto font = inside.fonts.find(window);
+    if (font != inside.fonts.end()) readings["font"] = Read(font->second);
+    else if (!readings.count("font")) readings["font"] = Unreadable(inside.read ? "the window answers WM_GETFONT with no font" : inside.whyUnreadable);
+}
+
+std::string Describe(const ExpectedControl& control) {
+    const std::string* className = control.Fact("class");
+    const std::string* kind = control.Fact("kind");
+    return (className ? *className : std::string("a window")) + (kind ? " (" + *kind + ")" : "") + " in " + control.parent;
+}
+
+std::string ChildrenListing(HWND parent) {
+    std::vector<std::string> children;
+    for (HWND child : winread::ChildrenOf(parent)) {
+        const std::string kind = KindOf(child);
+        children.push_back(Utf8(winread::ClassOf(child)) + (kind.empty() ? "" : " (" + kind + ")") + " \"" +
+                           Utf8(winread::TextOf(child)) + "\"");
+    }
+    return ListOrNone(children);
+}
+
+}  // namespace
+
+ControlWindows InspectWindow(HANDLE process, HWND mainWindow, const std::vector<ExpectedControl>& expected,
+                             Report& report) {
+    ControlWindows windows;
+    const InProcessFacts inside = ReadInProcess(process, mainWindow);
+    for (const ExpectedControl& control : expected) {
+        if (IsStepOfItsOwn(control)) continue;
+        if (control.isMenu) {
+            CompareMenu(control, inside, report);
+            continue;
+        }
+        if (control.parent.empty()) {
+            windows[control.name] = mainWindow;
+            Readings readings = ReadMainWindow(mainWindow);
+            AddInProcessFacts(mainWindow, inside, readings);
+            if (inside.icon) readings["icon"] = Read(*inside.icon ? "present" : "none");
+            else readings["icon"] = Unreadable(inside.whyUnreadable);
+            CompareFacts(control, readings, report);
+            continue;
+        }
+        const auto parent = windows.find(control.parent);
+        HWND window = parent == windows.end() ? nullptr : FindControlWindow(parent->second, control, windows);
+        if (!window) {
+            report.Compare(control.name, "window", Describe(control), Read(parent == windows.end() ? "no parent" : "none; "
+                           + control.parent + " holds " + ChildrenListing(parent->second)));
+            continue;
+        }
+        windows[control.name] = window;
+        Readings readings = ReadControl(process, window);
+        AddInProcessFacts(window, inside, readings);
+        CompareFacts(control, readings, report);
+    }
+    return windows;
+}
+
+std::string ControlNameOf(HWND window, const ControlWindows& windows) {
+    for (HWND w = window; w; w = GetParent(w))
+        for (const auto& [name, handle] : windows)
+            if (handle == w) return name;
+    return {};
+}
+
+}  // namespace inspect

@@ -1,0 +1,172 @@
+// tamarin-inspect: compares the live window of a running Tamarin1 with the window it
+// must show, fact by fact, and prints a report grouped by control.
+// The exit code is the number of facts that differ (255: the inspection could not run).
+#include <windows.h>
+
+#include <cstdio>
+#include <optional>
+#include <stdexcept>
+#include <string>
+
+#include "inspect/behaviour.h"
+#include "inspect/expectation.h"
+#include "inspect/inspection.h"
+#include "inspect/report.h"
+#include "winread/input.h"
+#include "winread/process.h"
+#include "winread/windows.h"
+
+namespace {
+
+constexpr int kCannotInspect = 255;
+
+const char kUsage[] =
+    "usage: tamarin-inspect [--start PATH] [--behaviour] [--json]\n"
+    "  Without --start it attaches to a running Tamarin1.exe (its visible window \"Form1\").\n"
+    "  --start PATH  starts the program, inspects it, closes it with the close box and\n"
+    "                checks that it exits with code 0\n"
+    "  --behaviour   also sends real keyboard and mouse input and checks what it does\n"
+    "  --json        prints the report as JSON\n"
+    "The exit code is the number of facts that differ from the expected window.\n";
+
+struct Options {
+    std::optional<std::wstring> start;
+    bool behaviour = false;
+    bool json = false;
+};
+
+Options ParseOptions(int argc, wchar_t** argv) {
+    Options options;
+    for (int i = 1; i < argc; ++i) {
+        const std::wstring argument = argv[i];
+        if (argument == L"--start" && i + 1 < argc) options.start = argv[++i];
+        else if (argument == L"--behaviour" || argument == L"--behavior") options.behaviour = true;
+        else if (argument == L"--json") options.json = true;
+        else throw std::invalid_argument("unknown argument: " + inspect::Utf8(argument));
+    }
+    return options;
+}
+
+bool EndsWithProgramName(const std::wstring& path) {
+    const std::wstring name = L"\\tamarin1.exe";
+    if (path.size() < name.size()) return false;
+    return CompareStringOrdinal(path.c_str() + path.size() - name.size(), -1, name.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+struct ProgramSearch {
+    HWND found = nullptr;
+    DWORD processId = 0;
+};
+
+BOOL CALLBACK CheckTopLevel(HWND window, LPARAM data) {
+    auto* search = reinterpret_cast<ProgramSearch*>(data);
+    if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) || winread::TextOf(window) != L"Form1") return TRUE;
+    DWORD id = 0;
+    GetWindowThreadProcessId(window, &id);
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (!process) return TRUE;
+    const bool isProgram = EndsWithProgramName(winread::ImagePathOf(process));
+    CloseHandle(process);
+    if (!isProgram) return TRUE;
+    search->found = window;
+    search->processId = id;
+    return FALSE;
+}
+
+// The visible top-level "Form1" of a process whose image is Tamarin1.exe.
+HWND FindRunningProgram(DWORD* processId) {
+    ProgramSearch search;
+    EnumWindows(CheckTopLevel, reinterpret_cast<LPARAM>(&search));
+    *processId = search.processId;
+    return search.found;
+}
+
+// A real click on the window's close box: the point of the caption where the window
+// answers "close box" to the hit test.
+bool ClickCloseBox(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    for (int y = rect.top + 2; y < rect.top + 40; y += 2) {
+        for (int x = rect.right - 2; x > rect.right - 120; x -= 2) {
+            if (SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
+                winread::BringToFront(window);
+                winread::Click(GetDesktopWindow(), POINT{x, y});
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+void CloseAndCheckExit(const winread::Process& program, HWND window, const inspect::ExpectedControl* expected,
+                       inspect::Report& report) {
+    const bool clicked = ClickCloseBox(window);
+    DWORD code = 0;
+    const bool exited = program.WaitForExit(10000, &code);
+    if (!expected) return;
+    for (const auto& [fact, value] : expected->facts) {
+        inspect::Reading reading = inspect::Read(!clicked  ? "no close box found"
+                                                 : !exited ? "still running 10 s after the close box"
+                                                           : std::to_string(code));
+        report.Compare(expected->name, fact, value, reading);
+    }
+}
+
+void Print(const std::string& text) {
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    std::fflush(stdout);
+}
+
+int Inspect(const Options& options) {
+    const std::vector<inspect::ExpectedControl> expected = inspect::ParseExpectation(inspect::EmbeddedExpectation());
+    auto section = [&](const char* name) -> const inspect::ExpectedControl* {
+        for (const auto& control : expected)
+            if (control.name == name) return &control;
+        return nullptr;
+    };
+
+    std::optional<winread::Process> program;
+    HWND window = nullptr;
+    inspect::Report report;
+    if (options.start) {
+        wchar_t full[MAX_PATH * 2] = {};
+        GetFullPathNameW(options.start->c_str(), MAX_PATH * 2, full, nullptr);
+        program.emplace(full);
+        window = program->WaitForMainWindow();
+        if (!window) throw std::runtime_error("the started program shows no window \"Form1\"");
+        report.program = inspect::Utf8(full) + " (started, process " + std::to_string(program->Id()) + ")";
+        winread::Settle(program->Handle(), 300);
+    } else {
+        DWORD processId = 0;
+        window = FindRunningProgram(&processId);
+        if (!window) throw std::runtime_error("no running Tamarin1.exe with a visible window \"Form1\"");
+        program.emplace(winread::Process::Attach(processId));
+        report.program = inspect::Utf8(winread::ImagePathOf(program->Handle())) + " (process " +
+                         std::to_string(processId) + ")";
+    }
+
+    const inspect::ControlWindows windows = inspect::InspectWindow(program->Handle(), window, expected, report);
+    if (options.behaviour) {
+        if (const auto* behaviour = section("Behaviour"))
+            inspect::CheckBehaviour(program->Handle(), window, windows, *behaviour, report);
+    }
+    if (options.start) CloseAndCheckExit(*program, window, section("Program"), report);
+
+    Print(options.json ? inspect::AsJson(report) : inspect::AsText(report));
+    return report.Count(inspect::Outcome::Differs);
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    SetConsoleOutputCP(CP_UTF8);
+    try {
+        const Options options = ParseOptions(argc, argv);
+        return Inspect(options);
+    } catch (const std::invalid_argument& error) {
+        std::fprintf(stderr, "tamarin-inspect: %s\n%s", error.what(), kUsage);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "tamarin-inspect: %s\n", error.what());
+    }
+    return kCannotInspect;
+}

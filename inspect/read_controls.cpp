@@ -1,0 +1,248 @@
+#include "inspect/read_controls.h"
+
+#include <commctrl.h>
+
+#include "winread/windows.h"
+
+namespace inspect {
+
+namespace {
+
+const Flag kEditFlags[] = {
+    {"multi-line", ES_MULTILINE, ES_MULTILINE},
+    {"want return", ES_WANTRETURN, ES_WANTRETURN},
+    {"auto horizontal scroll", ES_AUTOHSCROLL, ES_AUTOHSCROLL},
+    {"auto vertical scroll", ES_AUTOVSCROLL, ES_AUTOVSCROLL},
+    {"read-only", ES_READONLY, ES_READONLY},
+    {"keeps selection", ES_NOHIDESEL, ES_NOHIDESEL},
+    {"horizontal scroll bar", WS_HSCROLL, WS_HSCROLL},
+    {"vertical scroll bar", WS_VSCROLL, WS_VSCROLL},
+};
+const Flag kButtonFlags[] = {
+    {"text left of the box", BS_LEFTTEXT, BS_LEFTTEXT},
+    {"push-like", BS_PUSHLIKE, BS_PUSHLIKE},
+};
+const Flag kListBoxFlags[] = {
+    {"sorted", LBS_SORT, LBS_SORT},
+    {"multiple selection", LBS_MULTIPLESEL, LBS_MULTIPLESEL},
+    {"extended selection", LBS_EXTENDEDSEL, LBS_EXTENDEDSEL},
+    {"multi-column", LBS_MULTICOLUMN, LBS_MULTICOLUMN},
+    {"owner-drawn", LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE, LBS_OWNERDRAWFIXED},
+    {"owner-drawn", LBS_OWNERDRAWFIXED | LBS_OWNERDRAWVARIABLE, LBS_OWNERDRAWVARIABLE},
+    {"integral height", LBS_NOINTEGRALHEIGHT, 0},
+    {"horizontal scroll bar", WS_HSCROLL, WS_HSCROLL},
+};
+const Flag kComboFlags[] = {
+    {"sorted", CBS_SORT, CBS_SORT},
+    {"owner-drawn", CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE, CBS_OWNERDRAWFIXED},
+    {"owner-drawn", CBS_OWNERDRAWFIXED | CBS_OWNERDRAWVARIABLE, CBS_OWNERDRAWVARIABLE},
+    {"upper case", CBS_UPPERCASE, CBS_UPPERCASE},
+    {"lower case", CBS_LOWERCASE, CBS_LOWERCASE},
+};
+
+bool SunkenBorder(HWND window) {
+    const LONG_PTR exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    return (exStyle & WS_EX_CLIENTEDGE) || (GetWindowLongPtrW(window, GWL_STYLE) & WS_BORDER);
+}
+
+}  // namespace
+
+std::string WithBorder(std::string flags, HWND window) {
+    if (!SunkenBorder(window)) return flags;
+    return flags == "(none)" ? "sunken border" : flags + ", sunken border";
+}
+
+namespace {
+
+std::string ListBoxItem(HWND list, int index) {
+    const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, index, 0);
+    if (length < 0) return "?";
+    std::wstring text(length + 1, L'\0');
+    SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(length);
+    return Utf8(text);
+}
+
+std::string ComboItem(HWND combo, int index) {
+    const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, index, 0);
+    if (length < 0) return "?";
+    std::wstring text(length + 1, L'\0');
+    SendMessageW(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
+    text.resize(length);
+    return Utf8(text);
+}
+
+void ReadEdit(HWND window, Readings& facts) {
+    facts["style"] = Read(EditStyleOf(window, /*richEdit=*/false));
+    DWORD start = 0, end = 0;
+    SendMessageW(window, EM_GETSEL, reinterpret_cast<WPARAM>(&start), reinterpret_cast<LPARAM>(&end));
+    facts["selection"] = Read(start == end ? "none" : std::to_string(start) + ".." + std::to_string(end));
+}
+
+void ReadButton(HWND window, Readings& facts) {
+    const DWORD type = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)) & BS_TYPEMASK;
+    if (type == BS_GROUPBOX || type == BS_OWNERDRAW || type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON) return;
+    facts["style"] = Read(FlagsOf(static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), kButtonFlags));
+    const LRESULT check = SendMessageW(window, BM_GETCHECK, 0, 0);
+    facts["checked"] = Read(check == BST_CHECKED ? "yes" : check == BST_INDETERMINATE ? "grayed" : "no");
+}
+
+void ReadListBox(HWND window, Readings& facts) {
+    facts["style"] = Read(WithBorder(FlagsOf(static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), kListBoxFlags),
+                                     window));
+    std::vector<std::string> items;
+    const int count = static_cast<int>(SendMessageW(window, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) items.push_back(ListBoxItem(window, i));
+    facts["items"] = Read(ListOrNone(items));
+    const int selected = static_cast<int>(SendMessageW(window, LB_GETCURSEL, 0, 0));
+    facts["selected"] = Read(selected < 0 ? "(none)" : ListBoxItem(window, selected));
+}
+
+void ReadComboBox(HWND window, Readings& facts) {
+    facts["style"] = Read(FlagsOf(static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), kComboFlags));
+    std::vector<std::string> items;
+    const int count = static_cast<int>(SendMessageW(window, CB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) items.push_back(ComboItem(window, i));
+    facts["items"] = Read(ListOrNone(items));
+    const int selected = static_cast<int>(SendMessageW(window, CB_GETCURSEL, 0, 0));
+    facts["selected"] = Read(selected < 0 ? "(none)" : ComboItem(window, selected));
+}
+
+// The scroll bar's own messages; the system passes their pointers between processes.
+void ReadScrollBar(HWND window, Readings& facts) {
+    SCROLLINFO info{};
+    info.cbSize = sizeof info;
+    info.fMask = SIF_ALL;
+    if (!SendMessageW(window, SBM_GETSCROLLINFO, 0, reinterpret_cast<LPARAM>(&info))) {
+        facts["range"] = facts["page"] = Unreadable("SBM_GETSCROLLINFO failed");
+    } else {
+        facts["range"] = Read(std::to_string(info.nMin) + ".." + std::to_string(info.nMax));
+        facts["page"] = Read(std::to_string(info.nPage));
+    }
+    facts["position"] = Read(std::to_string(SendMessageW(window, SBM_GETPOS, 0, 0)));
+}
+
+void ReadStringGrid(HWND window, Readings& facts) {
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    std::vector<std::string> bars;
+    if (style & WS_HSCROLL) bars.push_back("horizontal");
+    if (style & WS_VSCROLL) bars.push_back("vertical");
+    facts["scroll bars"] = Read(ListOrNone(bars));
+    facts["cells"] = Unreadable("the grid is a window of the program's class library; no message of the "
+                                "platform gives its cells to another process");
+}
+
+}  // namespace
+
+std::string EditStyleOf(HWND window, bool richEdit) {
+    DWORD style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+    // A memo's kind says multi-line; a rich edit box scrolls with its caret as the
+    // platform decides.
+    style &= richEdit ? ~static_cast<DWORD>(ES_AUTOVSCROLL) : ~static_cast<DWORD>(ES_MULTILINE);
+    return WithBorder(FlagsOf(style, kEditFlags), window);
+}
+
+std::string KindOf(HWND window) {
+    const std::wstring className = winread::ClassOf(window);
+    const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+    if (className == L"Button") {
+        switch (style & BS_TYPEMASK) {
+            case BS_PUSHBUTTON: case BS_DEFPUSHBUTTON: return "push button";
+            // Whether the grayed state is reachable shows in the check state, not here.
+            case BS_CHECKBOX: case BS_AUTOCHECKBOX: case BS_3STATE: case BS_AUTO3STATE: return "check box";
+            case BS_RADIOBUTTON: case BS_AUTORADIOBUTTON: return "radio button";
+            case BS_GROUPBOX: return "group box";
+            case BS_OWNERDRAW: return "owner-drawn button";
+            default: return "button type " + std::to_string(style & BS_TYPEMASK);
+        }
+    }
+    if (className == L"Edit") return style & ES_MULTILINE ? "multi-line edit" : "single-line edit";
+    if (className == L"ComboBox") {
+        switch (style & 3) {
+            case CBS_SIMPLE: return "simple";
+            case CBS_DROPDOWN: return "drop-down";
+            default: return "drop-down list";
+        }
+    }
+    if (className == L"ScrollBar") return style & SBS_VERT ? "vertical" : "horizontal";
+    if (className == L"SysListView32") {
+        switch (style & LVS_TYPEMASK) {
+            case LVS_ICON: return "icons";
+            case LVS_REPORT: return "report";
+            case LVS_SMALLICON: return "small icons";
+            default: return "list";
+        }
+    }
+    return {};
+}
+
+Readings ReadControl(HANDLE process, HWND window) {
+    Readings facts;
+    const std::wstring className = winread::ClassOf(window);
+    const LONG_PTR style = GetWindowLongPtrW(window, GWL_STYLE);
+    facts["class"] = Read(Utf8(className));
+    facts["kind"] = Read(KindOf(window));
+    const RECT rect = winread::RectInParent(window);
+    facts["rect"] = Read(Place(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
+    facts["text"] = Read(Utf8(winread::TextOf(window)));
+    facts["tab stop"] = Read(YesNo(style & WS_TABSTOP));
+    facts["visible"] = Read(YesNo(IsWindowVisible(window)));
+    facts["enabled"] = Read(YesNo(IsWindowEnabled(window)));
+
+    // Bars docked to an edge of the parent's client area.
+    if (HWND parent = GetParent(window)) {
+        RECT client{};
+        GetClientRect(parent, &client);
+        std::string docked = "no";
+        if (rect.left == client.left && rect.right == client.right) {
+            if (rect.top == client.top) docked = "top, full width";
+            else if (rect.bottom == client.bottom) docked = "bottom, full width";
+        }
+        facts["docked"] = Read(docked);
+        facts["height"] = Read(std::to_string(rect.bottom - rect.top));
+    }
+
+    if (className == L"Edit") ReadEdit(window, facts);
+    else if (className == L"Button") ReadButton(window, facts);
+    else if (className == L"ListBox") ReadListBox(window, facts);
+    else if (className == L"ComboBox") ReadComboBox(window, facts);
+    else if (className == L"ScrollBar") ReadScrollBar(window, facts);
+    else if (className == L"TStringGrid") ReadStringGrid(window, facts);
+    else ReadCommonControl(process, window, className, facts);
+    return facts;
+}
+
+Readings ReadMainWindow(HWND window) {
+    Readings facts;
+    const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE));
+    const DWORD exStyle = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_EXSTYLE));
+    facts["class"] = Read(Utf8(winread::ClassOf(window)));
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    facts["window"] = Read(Place(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
+    RECT client{};
+    GetClientRect(window, &client);
+    facts["client"] = Read(std::to_string(client.right) + "x" + std::to_string(client.bottom));
+    facts["caption"] = Read(Utf8(winread::TextOf(window)));
+    const Flag frameFlags[] = {
+        {"caption", WS_CAPTION, WS_CAPTION},         {"sizeable", WS_THICKFRAME, WS_THICKFRAME},
+        {"system menu", WS_SYSMENU, WS_SYSMENU},     {"minimize box", WS_MINIMIZEBOX, WS_MINIMIZEBOX},
+        {"maximize box", WS_MAXIMIZEBOX, WS_MAXIMIZEBOX}, {"disabled", WS_DISABLED, WS_DISABLED},
+    };
+    std::string frame = FlagsOf(style, frameFlags);
+    if (exStyle & WS_EX_CONTEXTHELP) frame += ", help box";
+    if (exStyle & WS_EX_TOPMOST) frame += ", stays on top";
+    facts["frame"] = Read(frame);
+    facts["state"] = Read(IsIconic(window) ? "minimized" : IsZoomed(window) ? "maximized" : "normal");
+    const bool icon = SendMessageW(window, WM_GETICON, ICON_BIG, 0) || SendMessageW(window, WM_GETICON, ICON_SMALL, 0) ||
+                      GetClassLongPtrW(window, GCLP_HICON);
+    facts["icon"] = Read(icon ? "present" : "none");
+    facts["menu bar"] = Read(GetMenu(window) ? "present" : "none");
+    std::vector<std::string> bars;
+    if (style & WS_HSCROLL) bars.push_back("horizontal");
+    if (style & WS_VSCROLL) bars.push_back("vertical");
+    facts["scroll bars"] = Read(ListOrNone(bars));
+    return facts;
+}
+
+}  // namespace inspect

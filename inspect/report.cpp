@@ -1,0 +1,114 @@
+#include "inspect/report.h"
+
+#include <cstdio>
+
+namespace inspect {
+
+namespace {
+
+std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
+
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        switch (c) {
+            case '"': out += "\\\""; break;
+            case '\\': out += "\\\\"; break;
+            case '\n': out += "\\n"; break;
+            case '\t': out += "\\t"; break;
+            default:
+                if (c < 0x20) {
+                    char escape[8];
+                    std::snprintf(escape, sizeof escape, "\\u%04x", c);
+                    out += escape;
+                } else {
+                    out += static_cast<char>(c);
+                }
+        }
+    }
+    return out + "\"";
+}
+
+const char* OutcomeName(Outcome outcome) {
+    switch (outcome) {
+        case Outcome::Ok: return "ok";
+        case Outcome::Differs: return "differs";
+        default: return "unreadable";
+    }
+}
+
+}  // namespace
+
+ControlReport& Report::Control(const std::string& name) {
+    for (ControlReport& control : controls)
+        if (control.name == name) return control;
+    controls.push_back(ControlReport{name, {}});
+    return controls.back();
+}
+
+void Report::Compare(const std::string& control, const std::string& fact, const std::string& expected,
+                     const Reading& reading) {
+    FactLine line{fact, Outcome::Ok, expected, {}, {}};
+    if (!reading.value) {
+        line.outcome = Outcome::Unreadable;
+        line.why = reading.whyUnreadable;
+    } else {
+        line.got = *reading.value;
+        if (line.got != expected) line.outcome = Outcome::Differs;
+    }
+    Control(control).facts.push_back(line);
+}
+
+int Report::Count(Outcome outcome) const {
+    int count = 0;
+    for (const ControlReport& control : controls)
+        for (const FactLine& fact : control.facts) count += fact.outcome == outcome;
+    return count;
+}
+
+std::string AsText(const Report& report) {
+    std::string out = "tamarin-inspect: " + report.program + "\n";
+    for (const ControlReport& control : report.controls) {
+        out += "\n" + control.name + "\n";
+        for (const FactLine& fact : control.facts) {
+            out += "  " + fact.fact + ": ";
+            switch (fact.outcome) {
+                case Outcome::Ok: out += "ok\n"; break;
+                case Outcome::Differs:
+                    out += "differs: expected " + Quoted(fact.expected) + ", got " + Quoted(fact.got) + "\n";
+                    break;
+                case Outcome::Unreadable: out += "unreadable (" + fact.why + ")\n"; break;
+            }
+        }
+    }
+    out += "\n" + std::to_string(report.Count(Outcome::Ok) + report.Count(Outcome::Differs) +
+                                 report.Count(Outcome::Unreadable)) +
+           " facts: " + std::to_string(report.Count(Outcome::Ok)) + " ok, " +
+           std::to_string(report.Count(Outcome::Differs)) + " differ, " +
+           std::to_string(report.Count(Outcome::Unreadable)) + " unreadable\n";
+    return out;
+}
+
+std::string AsJson(const Report& report) {
+    std::string out = "{\n  \"program\": " + JsonString(report.program) + ",\n  \"controls\": [";
+    for (size_t c = 0; c < report.controls.size(); ++c) {
+        const ControlReport& control = report.controls[c];
+        out += std::string(c ? "," : "") + "\n    {\"name\": " + JsonString(control.name) + ", \"facts\": [";
+        for (size_t f = 0; f < control.facts.size(); ++f) {
+            const FactLine& fact = control.facts[f];
+            out += std::string(f ? "," : "") + "\n      {\"fact\": " + JsonString(fact.fact) +
+                   ", \"outcome\": " + JsonString(OutcomeName(fact.outcome)) +
+                   ", \"expected\": " + JsonString(fact.expected);
+            if (fact.outcome == Outcome::Unreadable) out += ", \"why\": " + JsonString(fact.why);
+            else out += ", \"got\": " + JsonString(fact.got);
+            out += "}";
+        }
+        out += "\n    ]}";
+    }
+    out += "\n  ],\n  \"ok\": " + std::to_string(report.Count(Outcome::Ok)) +
+           ",\n  \"differences\": " + std::to_string(report.Count(Outcome::Differs)) +
+           ",\n  \"unreadable\": " + std::to_string(report.Count(Outcome::Unreadable)) + "\n}\n";
+    return out;
+}
+
+}  // namespace inspect

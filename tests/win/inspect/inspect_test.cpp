@@ -1,0 +1,116 @@
+// tamarin-inspect against the program and against variants that each carry one
+// deliberate fault: the program gives no difference, and every variant exactly one,
+// the fact that its fault changes, with exit code 1.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "tests/win/harness/harness.h"
+
+namespace {
+
+struct InspectorRun {
+    DWORD exitCode = 0;
+    std::string output;
+};
+
+// Runs the inspector with its standard output in a file; a run that takes longer
+// than two minutes is ended and fails.
+InspectorRun Inspector(const std::wstring& arguments) {
+    wchar_t folder[MAX_PATH] = {}, path[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, folder);
+    GetTempFileNameW(folder, L"ins", 0, path);
+    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
+    HANDLE output = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                                CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    if (output == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create the output file");
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = output;
+    startup.hStdError = output;
+    const std::wstring exe = harness::BuildPath(L"tamarin-inspect.exe");
+    std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
+        throw std::runtime_error("cannot start tamarin-inspect.exe");
+    }
+    InspectorRun run;
+    if (WaitForSingleObject(info.hProcess, 120000) != WAIT_OBJECT_0) {
+        TerminateProcess(info.hProcess, 999);
+        WaitForSingleObject(info.hProcess, 5000);
+    }
+    GetExitCodeProcess(info.hProcess, &run.exitCode);
+    CloseHandle(info.hThread);
+    CloseHandle(info.hProcess);
+    SetFilePointer(output, 0, nullptr, FILE_BEGIN);
+    char buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(output, buffer, sizeof buffer, &read, nullptr) && read > 0) run.output.append(buffer, read);
+    CloseHandle(output);
+    DeleteFileW(path);
+    return run;
+}
+
+// The report's lines that say "differs", each with the control it belongs to.
+std::vector<std::string> Differences(const std::string& report) {
+    std::vector<std::string> found;
+    std::string control;
+    size_t start = 0;
+    while (start < report.size()) {
+        size_t end = report.find('\n', start);
+        if (end == std::string::npos) end = report.size();
+        std::string line = report.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        if (!line.empty() && line[0] != ' ') control = line;
+        if (line.find(": differs: ") != std::string::npos) found.push_back(control + " /" + line.substr(1));
+        start = end + 1;
+    }
+    return found;
+}
+
+struct Case {
+    const char* name;
+    const wchar_t* program;  // in the x86-64 build tree
+    bool behaviour;
+    const char* difference;  // the one expected, or null for none
+};
+
+class Inspect : public testing::TestWithParam<Case> {};
+
+TEST_P(Inspect, NamesExactlyTheFault) {
+    const Case& c = GetParam();
+    const InspectorRun run = Inspector(L"--start \"" + harness::BuildPath(c.program) + L"\"" + (c.behaviour ? L" --behaviour" : L""));
+    const std::vector<std::string> differences = Differences(run.output);
+    if (c.difference) {
+        EXPECT_EQ(std::vector<std::string>{c.difference}, differences) << run.output;
+        EXPECT_EQ(1u, run.exitCode) << run.output;
+    } else {
+        EXPECT_EQ(std::vector<std::string>{}, differences) << run.output;
+        EXPECT_EQ(0u, run.exitCode) << run.output;
+    }
+    EXPECT_NE(std::string::npos, run.output.find("exit code after the close box: ok")) << run.output;
+}
+
+const Case kCases[] = {
+    {"Program", L"Tamarin1.exe", false, nullptr},
+    {"ProgramWithBehaviour", L"Tamarin1.exe", true, nullptr},
+    {"ControlMovedByAPixel", L"tests/win/inspect/control_moved/Tamarin1.exe", false,
+     "Memo1 / rect: differs: expected \"8,80 145x41\", got \"9,80 145x41\""},
+    {"CaptionChanged", L"tests/win/inspect/caption_changed/Tamarin1.exe", false,
+     "Button1 / text: differs: expected \"Button1\", got \"Button2\""},
+    {"MenuShortcutRemoved", L"tests/win/inspect/shortcut_removed/Tamarin1.exe", false,
+     "MainMenu1 / Copy1: differs: expected \"コピー(&C) | Ctrl+C | enabled\", got \"コピー(&C) | | enabled\""},
+    {"ShortcutPathOffForTheMemo", L"tests/win/inspect/shortcut_off/Tamarin1.exe", true,
+     "Behaviour / Ctrl+Z/X/C/V in Memo1: differs: expected \"swallowed\", got \"reached the control: "
+     "Ctrl+Z selection became 0..0; Ctrl+X text became \"\" and selection became 0..0 and clipboard became "
+     "\"Memo1\"; Ctrl+V text became \"Memo1\" and selection became 5..5\""},
+};
+
+INSTANTIATE_TEST_SUITE_P(Variants, Inspect, testing::ValuesIn(kCases),
+                         [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+}  // namespace

@@ -1,0 +1,100 @@
+#include "winread/process.h"
+
+#include <cstdio>
+#include <stdexcept>
+
+#include "winread/windows.h"
+
+namespace winread {
+
+Process::Process(const std::wstring& exe, const std::wstring& arguments, int showState) : startedHere_(true) {
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (showState >= 0) {
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = static_cast<WORD>(showState);
+    }
+    std::wstring commandLine = L"\"" + exe + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
+    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                        &startup, &info_)) {
+        char message[512];
+        std::snprintf(message, sizeof message, "cannot start %ls (error %lu)", exe.c_str(), GetLastError());
+        throw std::runtime_error(message);
+    }
+    WaitForInputIdle(info_.hProcess, 10000);
+}
+
+Process Process::Attach(DWORD processId) {
+    Process process;
+    process.info_.dwProcessId = processId;
+    process.info_.hProcess = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_VM_OPERATION | PROCESS_VM_READ |
+                                             PROCESS_VM_WRITE | SYNCHRONIZE,
+                                         FALSE, processId);
+    if (!process.info_.hProcess) {
+        char message[128];
+        std::snprintf(message, sizeof message, "cannot open process %lu (error %lu)", processId, GetLastError());
+        throw std::runtime_error(message);
+    }
+    return process;
+}
+
+Process::Process(Process&& other) noexcept : info_(other.info_), startedHere_(other.startedHere_) {
+    other.info_ = PROCESS_INFORMATION{};
+    other.startedHere_ = false;
+}
+
+Process::~Process() {
+    if (startedHere_ && Running()) {
+        TerminateProcess(info_.hProcess, 1);
+        WaitForSingleObject(info_.hProcess, 5000);
+    }
+    if (info_.hThread) CloseHandle(info_.hThread);
+    if (info_.hProcess) CloseHandle(info_.hProcess);
+}
+
+bool Process::Running() const {
+    return info_.hProcess && WaitForSingleObject(info_.hProcess, 0) == WAIT_TIMEOUT;
+}
+
+std::vector<HWND> Process::TopLevelWindows(bool visibleOnly) const {
+    return TopLevelWindowsOf(info_.dwProcessId, visibleOnly);
+}
+
+HWND Process::WaitForTopLevel(const std::wstring& className, const std::wstring& text, DWORD timeoutMs) const {
+    DWORD start = GetTickCount();
+    do {
+        for (HWND window : TopLevelWindows()) {
+            if ((className.empty() || ClassOf(window) == className) && (text == L"*" || TextOf(window) == text)) {
+                return window;
+            }
+        }
+        if (!Running()) return nullptr;
+        Sleep(20);
+    } while (GetTickCount() - start < timeoutMs);
+    return nullptr;
+}
+
+HWND Process::WaitForMainWindow(DWORD timeoutMs) const {
+    return WaitForTopLevel(L"", L"Form1", timeoutMs);
+}
+
+HWND Process::WaitForDialog(DWORD timeoutMs) const {
+    return WaitForTopLevel(L"#32770", L"*", timeoutMs);
+}
+
+bool Process::WaitForExit(DWORD timeoutMs, DWORD* exitCode) const {
+    if (WaitForSingleObject(info_.hProcess, timeoutMs) != WAIT_OBJECT_0) return false;
+    DWORD code = 0;
+    GetExitCodeProcess(info_.hProcess, &code);
+    if (exitCode) *exitCode = code;
+    return true;
+}
+
+std::wstring ImagePathOf(HANDLE process) {
+    wchar_t path[MAX_PATH * 2] = {};
+    DWORD size = MAX_PATH * 2;
+    if (!QueryFullProcessImageNameW(process, 0, path, &size)) return {};
+    return std::wstring(path, size);
+}
+
+}  // namespace winread

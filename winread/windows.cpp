@@ -1,0 +1,108 @@
+#include "winread/windows.h"
+
+namespace winread {
+
+namespace {
+
+struct EnumState {
+    DWORD processId;
+    bool visibleOnly;
+    std::vector<HWND> windows;
+};
+
+BOOL CALLBACK CollectTopLevel(HWND window, LPARAM param) {
+    auto* state = reinterpret_cast<EnumState*>(param);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    if (owner == state->processId && (!state->visibleOnly || IsWindowVisible(window))) {
+        state->windows.push_back(window);
+    }
+    return TRUE;
+}
+
+}  // namespace
+
+std::wstring ClassOf(HWND window) {
+    wchar_t buffer[256] = {};
+    GetClassNameW(window, buffer, 256);
+    return buffer;
+}
+
+std::wstring TextOf(HWND window) {
+    DWORD_PTR length = 0;
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return {};
+    std::wstring text(length + 1, L'\0');
+    DWORD_PTR copied = 0;
+    SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()),
+                        SMTO_ABORTIFHUNG, 5000, &copied);
+    text.resize(copied);
+    return text;
+}
+
+RECT RectInParent(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    HWND parent = (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) ? GetParent(window) : nullptr;
+    if (parent) MapWindowPoints(HWND_DESKTOP, parent, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+WindowInfo ReadWindowTree(HWND root) {
+    WindowInfo info;
+    info.handle = root;
+    info.className = ClassOf(root);
+    info.text = TextOf(root);
+    info.rect = RectInParent(root);
+    info.style = static_cast<LONG>(GetWindowLongPtrW(root, GWL_STYLE));
+    info.visible = IsWindowVisible(root) != FALSE;
+    info.enabled = IsWindowEnabled(root) != FALSE;
+    for (HWND child : ChildrenOf(root)) info.children.push_back(ReadWindowTree(child));
+    return info;
+}
+
+HWND FindDescendant(HWND root, const std::wstring& className, const std::wstring& text) {
+    for (HWND child : ChildrenOf(root)) {
+        if (ClassOf(child) == className && (text == L"*" || TextOf(child) == text)) return child;
+        if (HWND found = FindDescendant(child, className, text)) return found;
+    }
+    return nullptr;
+}
+
+HWND ChildOfClass(HWND parent, const wchar_t* className) {
+    for (HWND child : ChildrenOf(parent)) {
+        if (ClassOf(child) == className) return child;
+    }
+    return nullptr;
+}
+
+std::vector<HWND> ChildrenOf(HWND parent) {
+    std::vector<HWND> children;
+    for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        children.push_back(child);
+    }
+    return children;
+}
+
+std::vector<HWND> TopLevelWindowsOf(DWORD processId, bool visibleOnly) {
+    EnumState state{processId, visibleOnly, {}};
+    EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&state));
+    return state.windows;
+}
+
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
+    DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start >= timeoutMs) return condition();
+        Sleep(20);
+    }
+    return true;
+}
+
+HWND FocusedWindow(HWND anyWindowOfThread) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    GetGUIThreadInfo(GetWindowThreadProcessId(anyWindowOfThread, nullptr), &info);
+    return info.hwndFocus;
+}
+
+}  // namespace winread

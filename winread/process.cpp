@@ -15,10 +15,20 @@ Process::Process(const std::wstring& exe, const std::wstring& arguments, int sho
         startup.wShowWindow = static_cast<WORD>(showState);
     }
     std::wstring commandLine = L"\"" + exe + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
-    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                        &startup, &info_)) {
+    // Under Wine on a loaded machine the server now and then refuses a start with
+    // ERROR_INTERNAL_ERROR; that one failure is tried once more after a pause.
+    bool started = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                  &startup, &info_);
+    DWORD error = started ? 0 : GetLastError();
+    if (!started && error == ERROR_INTERNAL_ERROR) {
+        Sleep(500);
+        started = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                                 &startup, &info_);
+        error = started ? 0 : GetLastError();
+    }
+    if (!started) {
         char message[512];
-        std::snprintf(message, sizeof message, "cannot start %ls (error %lu)", exe.c_str(), GetLastError());
+        std::snprintf(message, sizeof message, "cannot start %ls (error %lu)", exe.c_str(), error);
         throw std::runtime_error(message);
     }
     WaitForInputIdle(info_.hProcess, 10000);

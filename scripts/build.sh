@@ -18,6 +18,7 @@ configure() {  # folder, extra cmake arguments...
 echo "== host build ($out/host)"
 configure host -DCMAKE_BUILD_TYPE=Debug -DTAMARIN_SANITIZE=ON
 cmake --build "$out/host"
+echo "== 32-bit host build ($out/host32)"
 configure host32 -DCMAKE_BUILD_TYPE=Debug -DTAMARIN_SANITIZE=OFF \
   -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-linux-i386.cmake"
 cmake --build "$out/host32"

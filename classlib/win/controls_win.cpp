@@ -30,6 +30,13 @@ bool IsBoundsProperty(const char* name) {
     return Is(name, prop::Left, prop::Top, prop::Width, prop::Height);
 }
 
+// A control's place, size or visibility changed: its parent may lay out anew.
+void TellParentContentChanged(const TControl& control) {
+    if (WindowPeer* parent = control.Parent() ? WindowPeer::Of(*control.Parent()) : nullptr) {
+        parent->ContentChanged();
+    }
+}
+
 }  // namespace
 
 void SetExceptionSink(ExceptionSink sink) {
@@ -79,11 +86,7 @@ void GraphicPeer::Invalidate() const {
 
 void GraphicPeer::PropertyChanged(const char* name) {
     Invalidate();
-    if (IsBoundsProperty(name) || Is(name, prop::Visible)) {
-        if (WindowPeer* parent = control_.Parent() ? WindowPeer::Of(*control_.Parent()) : nullptr) {
-            parent->ContentChanged();
-        }
-    }
+    if (IsBoundsProperty(name) || Is(name, prop::Visible)) TellParentContentChanged(control_);
 }
 
 // ---- windowed controls ----
@@ -180,12 +183,12 @@ void WindowPeer::PropertyChanged(const char* name) {
     if (applyingUserChange_ || !handle_) return;
     if (IsBoundsProperty(name)) {
         ApplyBounds();
-        if (WindowPeer* parent = control_.Parent() ? Of(*control_.Parent()) : nullptr) parent->ContentChanged();
+        TellParentContentChanged(control_);
     } else if (Is(name, prop::Caption)) {
         SetWindowTextW(handle_, AnsiToWin(control_.Caption()).c_str());
     } else if (Is(name, prop::Visible)) {
         ShowWindow(handle_, control_.Visible() ? SW_SHOWNA : SW_HIDE);
-        if (WindowPeer* parent = control_.Parent() ? Of(*control_.Parent()) : nullptr) parent->ContentChanged();
+        TellParentContentChanged(control_);
     } else if (Is(name, prop::Enabled)) {
         EnableWindow(handle_, control_.Enabled());
     } else if (Is(name, prop::Font)) {

@@ -145,14 +145,13 @@ void FormWindowPeer::Relayout() {
     inLayout_ = false;
 }
 
+// Range, page and visibility; the position is ApplyScroll's.
 void FormWindowPeer::ShowScrollBars() {
-    const POINT position = ScrollOffset();
     for (int bar : {SB_HORZ, SB_VERT}) {
         const ScrollAxis& axis = bar == SB_HORZ ? axes_.horizontal : axes_.vertical;
-        SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
+        SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
         info.nMax = axis.visible ? axis.extent - 1 : 0;
         info.nPage = axis.visible ? static_cast<UINT>(axis.page) : 0;
-        info.nPos = axis.Clamp(bar == SB_HORZ ? position.x : position.y);
         SetScrollInfo(Handle(), bar, &info, TRUE);
         ShowScrollBar(Handle(), bar, axis.visible);
     }

@@ -29,21 +29,15 @@ void ShowMainForm(TCustomForm& form);
 class FormWindowPeer : public WindowPeer {
 public:
     explicit FormWindowPeer(TCustomForm& form);
-    TCustomForm& Form() const { return form_; }
 
     RECT WindowBounds() const override;
     // The scroll position: the form's scroll bars' Position, the one place it is kept.
     POINT ScrollOffset() const override;
     void ChildFocused(WindowPeer* child) override;
     void ContentChanged() override { Relayout(); }
-    // The control that has (or last had) the focus inside this form.
-    WindowPeer* ActivePeer() const;
     // After a change of the client size or the content: decides the scroll bars,
     // clamps the position to the new range and places the content where it belongs.
     void Relayout();
-    // The content extent that decides the scroll ranges.
-    SIZE ContentExtent() const;
-    const ScrollAxes& Axes() const { return axes_; }
 
 protected:
     void FillCreateParams(CreateParams& params) override;
@@ -51,6 +45,10 @@ protected:
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
+    // The content extent that decides the scroll ranges.
+    SIZE ContentExtent() const;
+    // The control that has (or last had) the focus inside this form.
+    WindowPeer* ActivePeer() const;
     void ScrollTo(int x, int y);
     void OnScrollBar(int bar, WORD code, WORD thumb);
     void OnMouseWheel(int bar, short delta);

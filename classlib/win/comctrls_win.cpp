@@ -15,6 +15,7 @@
 #include "classlib/win/graphics_win.h"
 #include "classlib/win/peer_helpers.h"
 #include "classlib/win/peers.h"
+#include "classlib/win/richedit_breaks.h"
 #include "classlib/win/wintext.h"
 
 namespace {
@@ -346,6 +347,14 @@ protected:
         for (const std::string& line : SplitLines(text)) lines.Add(line);
         lines.EndUpdate();
         return true;
+    }
+
+    LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (!richedit_breaks::MayMoveSelection(message, wParam)) return WindowPeer::WndProc(message, wParam, lParam);
+        const CHARRANGE before = richedit_breaks::Selection(Handle());
+        const LRESULT result = WindowPeer::WndProc(message, wParam, lParam);
+        if (IsWindow(Handle())) richedit_breaks::KeepSelectionOffBreaks(Handle(), before);
+        return result;
     }
 
 private:

@@ -1,16 +1,21 @@
-// A storm of real input on the main window, in the program's own process: from a
-// seed, clicks, drags, wheel turns and keys anywhere in the client area. After
-// every event each control stays within its own rules, and after each storm the
-// process holds as many windows and GDI and USER objects as before it.
+// A storm of real input on the main window, in the program's own process, as a user
+// gives it: from a seed, clicks and drags from one control to another, wheel turns,
+// keys and typing into whatever has the focus, Tab and page switches, menus opened
+// and walked by mouse and keys, and frame resizes in between. After every event no
+// exception has escaped, the window lives and each control stays within its own
+// rules; after each storm the process holds as many windows and GDI and USER objects
+// as before it. Sequences that once broke the program are replayed first.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <random>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "classlib/win/application.h"
@@ -27,11 +32,15 @@ HWND WindowOf(const TControl* control) {
     return peer ? peer->Handle() : nullptr;
 }
 
+// Counts the turns of the test's own loop; the watchdog reads it.
+std::atomic<long> pumpTurns{0};
+
 // Takes what the queue holds; an exception a control let escape is what the
 // program would show in its error box.
 std::string Pump() {
     std::string escaped;
     for (int i = 0; i < 4; ++i) {
+        ++pumpTurns;
         try {
             Application->ProcessMessages();
         } catch (const Exception& error) {
@@ -44,8 +53,13 @@ std::string Pump() {
     return escaped;
 }
 
-void Send(std::vector<INPUT> inputs) {
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+// Input the system did not take is a failed step, not a swallowed one.
+std::string Send(std::vector<INPUT> inputs) {
+    if (inputs.empty()) return "";
+    const UINT taken = SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    if (taken == inputs.size()) return "";
+    return "input not delivered: SendInput took " + std::to_string(taken) + " of " + std::to_string(inputs.size()) +
+           " events (error " + std::to_string(GetLastError()) + ")\n";
 }
 
 INPUT Mouse(DWORD flags, POINT screen = {0, 0}, int wheel = 0) {
@@ -60,6 +74,8 @@ INPUT Mouse(DWORD flags, POINT screen = {0, 0}, int wheel = 0) {
     return input;
 }
 
+INPUT MoveTo(POINT screen) { return Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, screen); }
+
 INPUT Key(WORD vk, bool up) {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
@@ -68,60 +84,231 @@ INPUT Key(WORD vk, bool up) {
     return input;
 }
 
-// Keys that stay inside the controls: no Alt or F10 (the menu's modal loop), no
-// Alt+F4, no context-menu key.
-const WORD kKeys[] = {VK_LEFT, VK_RIGHT, VK_UP, VK_DOWN, VK_HOME, VK_END, VK_PRIOR, VK_NEXT, VK_TAB,
-                      VK_SPACE, VK_RETURN, VK_ESCAPE, VK_BACK, VK_DELETE, 'A', 'Z', '1', '9', 'X', 'C'};
+// One key with the modifiers held around it.
+void AddKey(std::vector<INPUT>& inputs, WORD vk, std::initializer_list<WORD> held = {}) {
+    for (WORD modifier : held) inputs.push_back(Key(modifier, false));
+    inputs.push_back(Key(vk, false));
+    inputs.push_back(Key(vk, true));
+    for (auto it = std::rbegin(held); it != std::rend(held); ++it) inputs.push_back(Key(*it, true));
+}
+
+void AddClick(std::vector<INPUT>& inputs, POINT at) {
+    inputs.push_back(MoveTo(at));
+    inputs.push_back(Mouse(MOUSEEVENTF_LEFTDOWN));
+    inputs.push_back(Mouse(MOUSEEVENTF_LEFTUP));
+}
+
+// Characters as typed text, whatever the keyboard layout.
+void AddText(std::vector<INPUT>& inputs, const std::wstring& text) {
+    for (wchar_t c : text) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wScan = c;
+        input.ki.dwFlags = KEYEVENTF_UNICODE;
+        inputs.push_back(input);
+        input.ki.dwFlags |= KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+}
+
+RECT ScreenRect(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+RECT ClientScreenRect(HWND window) {
+    RECT client{};
+    GetClientRect(window, &client);
+    MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
+    return client;
+}
+
+POINT Center(const RECT& rect) { return POINT{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2}; }
+
+BOOL CALLBACK CollectVisible(HWND window, LPARAM list) {
+    if (IsWindowVisible(window)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+    return TRUE;
+}
+
+// Every visible window inside the form, inner windows of controls included.
+std::vector<HWND> VisibleControls() {
+    std::vector<HWND> windows;
+    EnumChildWindows(WindowOf(Form1), CollectVisible, reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
+// Keys that stay inside the controls: no Alt+F4, no context-menu key; Alt and F10
+// come as menu walks, which always end with the menu closed.
+const WORD kKeys[] = {VK_LEFT, VK_RIGHT, VK_UP,   VK_DOWN,   VK_HOME, VK_END, VK_PRIOR, VK_NEXT, VK_TAB, VK_SPACE,
+                      VK_RETURN, VK_ESCAPE, VK_BACK, VK_DELETE, 'A',    'Z',    '1',      '9',     'X',    'C'};
+const wchar_t kTyped[] = L"abcxyzABC0123456789 .,-/:+*#";
 
 struct Event {
     std::string description;
     std::vector<INPUT> inputs;
+    SIZE resize{0, 0};  // a frame size set through the window system instead of input
 };
 
-Event RandomEvent(std::mt19937& random, const RECT& client) {
-    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-    auto point = [&] { return POINT{pick(client.left, client.right - 1), pick(client.top, client.bottom - 1)}; };
-    std::ostringstream what;
-    Event event;
-    switch (pick(0, 5)) {
-        case 0:
-        case 1: {
-            const POINT at = point();
-            what << "click at " << at.x << "," << at.y;
-            event.inputs = {Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, at), Mouse(MOUSEEVENTF_LEFTDOWN),
-                            Mouse(MOUSEEVENTF_LEFTUP)};
-            break;
+class EventMaker {
+public:
+    explicit EventMaker(int seed) : random_(static_cast<unsigned>(seed)) {}
+
+    Event Next() {
+        Event event;
+        std::ostringstream what;
+        const HWND form = WindowOf(Form1);
+        const RECT client = ClientScreenRect(form);
+        switch (Pick(0, 10)) {
+            case 0:
+            case 1: {  // a click on a control, or anywhere in the client area
+                const POINT at = Pick(0, 3) ? PointOnControl() : PointIn(client);
+                what << "click at " << at.x << "," << at.y;
+                AddClick(event.inputs, at);
+                break;
+            }
+            case 2: {  // a drag from one control to another
+                const POINT from = PointOnControl(), to = Pick(0, 2) ? PointOnControl() : PointIn(client);
+                what << "drag " << from.x << "," << from.y << " to " << to.x << "," << to.y;
+                event.inputs = {MoveTo(from), Mouse(MOUSEEVENTF_LEFTDOWN),
+                                MoveTo({(from.x + to.x) / 2, (from.y + to.y) / 2}), MoveTo(to),
+                                Mouse(MOUSEEVENTF_LEFTUP)};
+                break;
+            }
+            case 3: {
+                const POINT at = PointOnControl();
+                const int notches = Pick(-3, 3);
+                const bool horizontal = Pick(0, 4) == 0;
+                what << (horizontal ? "horizontal wheel " : "wheel ") << notches << " at " << at.x << "," << at.y;
+                event.inputs = {MoveTo(at), Mouse(horizontal ? MOUSEEVENTF_HWHEEL : MOUSEEVENTF_WHEEL, {},
+                                                  notches * WHEEL_DELTA)};
+                break;
+            }
+            case 4:
+            case 5: {
+                const WORD key = kKeys[Pick(0, static_cast<int>(std::size(kKeys)) - 1)];
+                const int modifier = Pick(0, 4);  // none, none, Shift, Ctrl, Ctrl+Shift
+                what << (modifier >= 3 ? "Ctrl+" : "") << (modifier == 2 || modifier == 4 ? "Shift+" : "") << "key 0x"
+                     << std::hex << key;
+                if (modifier == 2) AddKey(event.inputs, key, {VK_SHIFT});
+                else if (modifier == 3) AddKey(event.inputs, key, {VK_CONTROL});
+                else if (modifier == 4) AddKey(event.inputs, key, {VK_CONTROL, VK_SHIFT});
+                else AddKey(event.inputs, key);
+                break;
+            }
+            case 6: {  // typing into whatever has the focus
+                std::wstring text;
+                for (int n = Pick(1, 8); n > 0; --n) text += kTyped[Pick(0, static_cast<int>(std::size(kTyped)) - 2)];
+                what << "type \"" << std::string(text.begin(), text.end()) << "\"";
+                AddText(event.inputs, text);
+                break;
+            }
+            case 7: {  // Tab and page switches
+                switch (Pick(0, 3)) {
+                    case 0: what << "Tab"; AddKey(event.inputs, VK_TAB); break;
+                    case 1: what << "Shift+Tab"; AddKey(event.inputs, VK_TAB, {VK_SHIFT}); break;
+                    case 2: what << "Ctrl+Tab"; AddKey(event.inputs, VK_TAB, {VK_CONTROL}); break;
+                    default: {
+                        const POINT tab = TabHeader();
+                        what << "click the page tab at " << tab.x << "," << tab.y;
+                        AddClick(event.inputs, tab);
+                    }
+                }
+                break;
+            }
+            case 8:
+                what << MenuWalk(event.inputs);
+                break;
+            case 9: {  // through the window system: Wine's own sizing loop does not see injected input
+                const SIZE size{Pick(160, 900), Pick(140, 720)};
+                what << "resize the frame to " << size.cx << "x" << size.cy;
+                event.resize = size;
+                break;
+            }
+            default: {  // a double click
+                const POINT at = PointOnControl();
+                what << "double click at " << at.x << "," << at.y;
+                AddClick(event.inputs, at);
+                AddClick(event.inputs, at);
+            }
         }
-        case 2: {
-            const POINT from = point(), to = point();
-            what << "drag " << from.x << "," << from.y << " to " << to.x << "," << to.y;
-            event.inputs = {Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, from), Mouse(MOUSEEVENTF_LEFTDOWN),
-                            Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, to), Mouse(MOUSEEVENTF_LEFTUP)};
-            break;
-        }
-        case 3: {
-            const POINT at = point();
-            const int notches = pick(-2, 2);
-            what << "wheel " << notches << " at " << at.x << "," << at.y;
-            event.inputs = {Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, at),
-                            Mouse(MOUSEEVENTF_WHEEL, {}, notches * WHEEL_DELTA)};
-            break;
-        }
-        default: {
-            const WORD key = kKeys[pick(0, static_cast<int>(std::size(kKeys)) - 1)];
-            const int modifier = pick(0, 3);  // none, none, Shift, Ctrl
-            const WORD held = modifier == 2 ? VK_SHIFT : modifier == 3 ? VK_CONTROL : 0;
-            what << (held == VK_SHIFT ? "Shift+" : held == VK_CONTROL ? "Ctrl+" : "") << "key 0x" << std::hex << key;
-            if (held) event.inputs.push_back(Key(held, false));
-            event.inputs.push_back(Key(key, false));
-            event.inputs.push_back(Key(key, true));
-            if (held) event.inputs.push_back(Key(held, true));
-            break;
-        }
+        event.description = what.str();
+        return event;
     }
-    event.description = what.str();
-    return event;
-}
+
+private:
+    int Pick(int low, int high) { return std::uniform_int_distribution<int>(low, high)(random_); }
+
+    POINT PointIn(const RECT& rect) {
+        return POINT{Pick(rect.left, std::max(rect.left, rect.right - 1)),
+                     Pick(rect.top, std::max(rect.top, rect.bottom - 1))};
+    }
+
+    // A point inside a visible control that the form's client area shows.
+    POINT PointOnControl() {
+        const RECT client = ClientScreenRect(WindowOf(Form1));
+        const std::vector<HWND> controls = VisibleControls();
+        for (int attempt = 0; attempt < 8 && !controls.empty(); ++attempt) {
+            RECT shown{};
+            const RECT rect = ScreenRect(controls[Pick(0, static_cast<int>(controls.size()) - 1)]);
+            if (IntersectRect(&shown, &rect, &client)) return PointIn(shown);
+        }
+        return PointIn(client);
+    }
+
+    POINT TabHeader() {
+        HWND pages = WindowOf(Form1->PageControl1);
+        RECT tab{};
+        const int count = static_cast<int>(SendMessageW(pages, TCM_GETITEMCOUNT, 0, 0));
+        if (count <= 0 || !SendMessageW(pages, TCM_GETITEMRECT, Pick(0, count - 1), reinterpret_cast<LPARAM>(&tab))) {
+            return PointOnControl();
+        }
+        MapWindowPoints(pages, HWND_DESKTOP, reinterpret_cast<POINT*>(&tab), 2);
+        return Center(tab);
+    }
+
+    // Opens a menu by its access key, F10 or a click on its title, walks it up and
+    // down, and ends by choosing the highlighted item or by Escape; Escapes follow
+    // either way, so the menu's own loop always ends within the event. No walk goes
+    // left or right, which would reach the system menu and its Close.
+    std::string MenuWalk(std::vector<INPUT>& inputs) {
+        std::ostringstream what;
+        const HWND form = WindowOf(Form1);
+        const int menu = Pick(0, 2);
+        static const WORD kAccess[] = {'F', 'E', 'H'};
+        switch (Pick(0, 2)) {
+            case 0:
+                what << "Alt+" << static_cast<char>(kAccess[menu]);
+                AddKey(inputs, kAccess[menu], {VK_MENU});
+                break;
+            case 1:
+                what << "F10, Down";
+                AddKey(inputs, VK_F10);
+                AddKey(inputs, VK_DOWN);
+                break;
+            default: {
+                RECT title{};
+                GetMenuItemRect(form, GetMenu(form), menu, &title);
+                what << "click menu title " << menu;
+                AddClick(inputs, Center(title));
+            }
+        }
+        for (int n = Pick(0, 5); n > 0; --n) {
+            const bool down = Pick(0, 2) != 0;
+            what << (down ? ", Down" : ", Up");
+            AddKey(inputs, down ? VK_DOWN : VK_UP);
+        }
+        if (Pick(0, 1)) {
+            what << ", Return";
+            AddKey(inputs, VK_RETURN);
+        }
+        what << ", Escape x3";
+        for (int n = 0; n < 3; ++n) AddKey(inputs, VK_ESCAPE);
+        return what.str();
+    }
+
+    std::mt19937 random_;
+};
 
 std::vector<std::wstring> ListViewRows() {
     HWND list = WindowOf(Form1->ListView1);
@@ -141,6 +328,11 @@ std::vector<std::wstring> ListViewRows() {
 
 std::string BrokenRules(const std::vector<std::wstring>& rows) {
     std::ostringstream broken;
+    const HWND form = WindowOf(Form1);
+    if (!IsWindow(form) || !IsWindowVisible(form)) {
+        broken << "the main window is gone or hidden\n";
+        return broken.str();
+    }
     const int scrollBar = static_cast<int>(SendMessageW(WindowOf(Form1->ScrollBar1), SBM_GETPOS, 0, 0));
     if (scrollBar < 0 || scrollBar > 100 || Form1->ScrollBar1->Position() != scrollBar) {
         broken << "ScrollBar1 at " << scrollBar << " (data " << Form1->ScrollBar1->Position() << "), not in 0..100\n";
@@ -157,6 +349,52 @@ std::string BrokenRules(const std::vector<std::wstring>& rows) {
     return broken.str();
 }
 
+// A menu or sizing loop that the input left open would stop the test's thread inside
+// the window system; the watchdog then closes it with Escapes and says so.
+class Watchdog {
+public:
+    Watchdog()
+        : thread_([this] {
+              long seen = pumpTurns;
+              while (!stop_) {
+                  Sleep(250);
+                  if (pumpTurns != seen) {
+                      seen = pumpTurns;
+                      quiet_ = 0;
+                  } else if (++quiet_ == 20) {  // 5 s without a turn of the test's loop
+                      fired_ = true;
+                      std::vector<INPUT> escapes;
+                      for (int n = 0; n < 3; ++n) AddKey(escapes, VK_ESCAPE);
+                      escapes.push_back(Mouse(MOUSEEVENTF_LEFTUP));
+                      SendInput(static_cast<UINT>(escapes.size()), escapes.data(), sizeof(INPUT));
+                  }
+              }
+          }) {}
+    ~Watchdog() {
+        stop_ = true;
+        thread_.join();
+    }
+    // Whether it had to step in since the last call.
+    bool Fired() { return fired_.exchange(false); }
+
+private:
+    std::atomic<bool> stop_{false}, fired_{false};
+    int quiet_ = 0;
+    std::thread thread_;
+};
+
+int RunsFromEnvironment(const char* name, int fallback) {
+    const char* text = std::getenv(name);
+    if (!text) return fallback;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 10);
+    if (end == text || *end != '\0' || value < 1 || value > 100000) {
+        ADD_FAILURE() << name << "=\"" << text << "\" is not a count from 1 to 100000";
+        return 0;
+    }
+    return static_cast<int>(value);
+}
+
 class Storm : public testing::Test {
 protected:
     static void SetUpTestSuite() {
@@ -164,12 +402,18 @@ protected:
         Application->CreateForm(Form1);
         ShowMainForm(*Form1);
         Pump();
+        RECT frame{};
+        GetWindowRect(WindowOf(Form1), &frame);
+        startSize_ = SIZE{frame.right - frame.left, frame.bottom - frame.top};
     }
 
-    // Back to a quiet window: popups closed, the pointer away, the focus on Button1.
+    // Back to a quiet window at its first size: popups closed, the pointer away, the
+    // focus on Button1.
     static void Calm() {
-        Send({Key(VK_ESCAPE, false), Key(VK_ESCAPE, true), Mouse(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, {1, 1})});
+        Send({Key(VK_ESCAPE, false), Key(VK_ESCAPE, true), MoveTo({1, 1})});
         Pump();
+        SetWindowPos(WindowOf(Form1), nullptr, 0, 0, startSize_.cx, startSize_.cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         SetForegroundWindow(WindowOf(Form1));
         SetFocus(WindowOf(Form1->Button1));
         Pump();
@@ -177,46 +421,117 @@ protected:
 
     // Runs one storm; a failure tells the seed and the events up to it.
     static void RunStorm(int seed, int events) {
-        std::mt19937 random(seed);
+        EventMaker maker(seed);
         const std::vector<std::wstring> rows = ListViewRows();
         std::ostringstream done;
         for (int i = 0; i < events; ++i) {
-            HWND form = WindowOf(Form1);
-            RECT client{};
-            GetClientRect(form, &client);
-            MapWindowPoints(form, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
-            const Event event = RandomEvent(random, client);
+            const Event event = maker.Next();
             done << "  " << i + 1 << ". " << event.description << "\n";
-            Send(event.inputs);
-            const std::string broken = Pump() + BrokenRules(rows);
+            std::string broken = Send(event.inputs);
+            if (event.resize.cx) {
+                SetWindowPos(WindowOf(Form1), nullptr, 0, 0, event.resize.cx, event.resize.cy,
+                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            }
+            broken += Pump();
+            if (watchdog_ && watchdog_->Fired()) {
+                // A menu or sizing loop still waiting for input is what a user sees too;
+                // it is logged, and a loop that Escape cannot end hangs the test.
+                std::printf("seed %d, event %d (%s): a modal loop waited 5 s for input; the watchdog closed it\n",
+                            seed, i + 1, event.description.c_str());
+            }
+            broken += BrokenRules(rows);
             if (!broken.empty()) {
                 ADD_FAILURE() << "seed " << seed << ", after the events\n" << done.str() << "broke:\n" << broken;
                 return;
             }
         }
     }
+
+    static SIZE startSize_;
+    static Watchdog* watchdog_;
 };
+
+SIZE Storm::startSize_{};
+Watchdog* Storm::watchdog_ = nullptr;
+
+// Key sequences in RichEdit1 that once split a paragraph break (the caret stepped
+// between its CR and LF) and then corrupted the process's heap, with the text they
+// must leave.
+void SetLines(TStrings& lines, const std::vector<std::string>& text) {
+    lines.BeginUpdate();
+    lines.Clear();
+    for (const std::string& line : text) lines.Add(line);
+    lines.EndUpdate();
+}
+
+struct RichEditCase {
+    const char* keys;  // as in the failure message
+    std::vector<WORD> sequence;
+    std::vector<std::string> lines;
+};
+
+TEST_F(Storm, RichEditKeepsItsTextThroughParagraphBreaks) {
+    const RichEditCase cases[] = {
+        {"End, Return, Left, x, Delete, 9", {VK_END, VK_RETURN, VK_LEFT, 'X', VK_DELETE, '9'}, {"RichEdit1x9"}},
+        {"End, Return, Left, y", {VK_END, VK_RETURN, VK_LEFT, 'Y'}, {"RichEdit1y", ""}},
+    };
+    HWND edit = WindowOf(Form1->RichEdit1);
+    for (const RichEditCase& c : cases) {
+        SCOPED_TRACE(c.keys);
+        Calm();
+        SetLines(*Form1->RichEdit1->Lines(), {"RichEdit1"});
+        Pump();
+        std::vector<INPUT> inputs;
+        AddClick(inputs, Center(ScreenRect(edit)));
+        AddKey(inputs, VK_HOME, {VK_CONTROL});
+        for (WORD key : c.sequence) {
+            AddKey(inputs, key);
+            ASSERT_EQ("", Send(inputs));
+            inputs.clear();
+            ASSERT_EQ("", Pump());
+        }
+        ASSERT_EQ(edit, GetFocus()) << "the keys did not reach RichEdit1";
+        const TStrings& lines = *Form1->RichEdit1->Lines();
+        std::vector<std::string> got;
+        for (int i = 0; i < lines.Count(); ++i) got.push_back(lines.Get(i));
+        EXPECT_EQ(c.lines, got);
+    }
+    SetLines(*Form1->RichEdit1->Lines(), {"RichEdit1"});
+    Pump();
+}
 
 TEST_F(Storm, ControlsKeepTheirRulesAndTheProcessGivesBackWhatItTook) {
     ASSERT_NE(nullptr, Form1);
-    const char* fromEnvironment = std::getenv("TAMARIN_STORM_RUNS");
-    const int storms = fromEnvironment ? std::atoi(fromEnvironment) : 8;
-    const int events = 40;
+    const int storms = RunsFromEnvironment("TAMARIN_STORM_RUNS", 12);
+    const int events = RunsFromEnvironment("TAMARIN_STORM_EVENTS", 120);
+    const int firstSeed = RunsFromEnvironment("TAMARIN_STORM_FIRST_SEED", 1);
+    if (HasFailure()) return;
+    Watchdog watchdog;
+    watchdog_ = &watchdog;
     // First storms create what is made once and then kept: drop-down lists, cached
     // brushes and fonts.
-    for (int warmUp = 1001; warmUp <= 1003; ++warmUp) {
+    for (int warmUp = 100001; warmUp <= 100003; ++warmUp) {
         RunStorm(warmUp, events);
         Calm();
     }
     const GuiCounts before = CountGuiObjects();
-    for (int seed = 1; seed <= storms && !HasFailure(); ++seed) {
+    const bool gdiCounted = before.gdiObjects >= 0;
+    if (!gdiCounted) {
+        std::printf("GDI objects: not counted here (%s); the leak check covers windows and USER objects only\n",
+                    GuiCountSource());
+    }
+    for (int seed = firstSeed; seed < firstSeed + storms && !HasFailure(); ++seed) {
         RunStorm(seed, events);
         Calm();
         const GuiCounts after = CountGuiObjects();
         EXPECT_EQ(before.windows, after.windows) << "seed " << seed << ": " << after.Describe();
-        EXPECT_EQ(before.gdiObjects, after.gdiObjects) << "seed " << seed << ": " << after.Describe();
+        if (gdiCounted) {
+            EXPECT_EQ(before.gdiObjects, after.gdiObjects) << "seed " << seed << ": " << after.Describe();
+        }
         EXPECT_EQ(before.userObjects, after.userObjects) << "seed " << seed << ": " << after.Describe();
     }
+    watchdog_ = nullptr;
+    std::printf("storm: seeds %d to %d, %d events each\n", firstSeed, firstSeed + storms - 1, events);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "forms/Unit1.h"
 
-#include "stream/loading/loader.h"
+#include "loading/loader.h"
 
 const ClassInfo& TForm1::StaticClass() {
     using F = TForm1;

@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
-"""Fails when #include "..." lines form a cycle.
+"""Fails when an #include "..." line goes up a layer, or when includes form a cycle.
 
-Two levels:
+  layers  - every folder with sources belongs to one layer of the table under
+            "## Layers" in docs/ARCHITECTURE.md (bottom first; a folder belongs to
+            the nearest of its listed ancestors), and includes only from its own
+            layer or the layers below. Always checked.
   folders - a folder's files include files of another folder that, directly or
             through others, include back. Always checked.
   units   - inside one folder, a unit (x.h with x.cpp) includes another unit that
@@ -20,6 +23,80 @@ SOURCE_EXTENSIONS = (".h", ".hpp", ".cpp", ".c")
 SKIPPED_DIRS = {"build", ".git"}
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 WINDOWS_LAYER = "classlib/win"
+LAYERS_DOC = "docs/ARCHITECTURE.md"
+LAYERS_HEADING = "## Layers"
+FOLDER = re.compile(r"`([^`]+)/`")
+
+
+class LayerTableError(Exception):
+    pass
+
+
+def read_layers(root):
+    """[(layer name, [folder, ...]), ...] bottom first, from the table under LAYERS_HEADING:
+    the first column names the layer, the second its folders as `folder/`."""
+    path = os.path.join(root, LAYERS_DOC)
+    try:
+        with open(path, encoding="utf-8") as f:
+            lines = f.read().splitlines()
+    except OSError as e:
+        raise LayerTableError(f"{LAYERS_DOC}: cannot read the layer table: {e.strerror}")
+    try:
+        start = lines.index(LAYERS_HEADING)
+    except ValueError:
+        raise LayerTableError(f"{LAYERS_DOC}: no line '{LAYERS_HEADING}'")
+    layers, seen, in_table = [], {}, False
+    for number, line in enumerate(lines[start + 1:], start + 2):
+        if line.startswith("## "):
+            break
+        if not line.startswith("|"):
+            if in_table:
+                break
+            continue
+        in_table = True
+        cells = [c.strip() for c in line.strip().strip("|").split("|")]
+        if len(cells) < 2 or cells[0] == "layer" or set(cells[0]) <= set("-: "):
+            continue
+        folders = FOLDER.findall(cells[1])
+        if not folders:
+            raise LayerTableError(f"{LAYERS_DOC}:{number}: layer '{cells[0]}' names no `folder/`")
+        for folder in folders:
+            if folder in seen:
+                raise LayerTableError(f"{LAYERS_DOC}:{number}: {folder}/ is already in layer '{seen[folder]}'")
+            if not os.path.isdir(os.path.join(root, folder)):
+                raise LayerTableError(f"{LAYERS_DOC}:{number}: {folder}/ does not exist")
+            seen[folder] = cells[0]
+        layers.append((cells[0], folders))
+    if not layers:
+        raise LayerTableError(f"{LAYERS_DOC}: no table rows under '{LAYERS_HEADING}'")
+    return layers
+
+
+def layer_of(folder, layers):
+    """(index, name) of the layer that holds folder: its nearest listed ancestor's, or None."""
+    best = None
+    for index, (name, folders) in enumerate(layers):
+        for listed in folders:
+            if (folder == listed or folder.startswith(listed + "/")) and (best is None or len(listed) > best[2]):
+                best = (index, name, len(listed))
+    return best[:2] if best else None
+
+
+def check_layers(folders, folder_evidence, layers):
+    """Prints every folder in no layer and every include that goes up a layer; True if any."""
+    failed = False
+    for folder in sorted(f for f in folders if layer_of(f, layers) is None):
+        print(f"folder in no layer: {folder or '.'}/ (add it to the table in {LAYERS_DOC})")
+        failed = True
+    for (a, b), lines in sorted(folder_evidence.items()):
+        la, lb = layer_of(a, layers), layer_of(b, layers)
+        if la is None or lb is None or lb[0] <= la[0]:
+            continue
+        failed = True
+        print(f"include goes up a layer: {a}/ ({la[1]}) includes {b}/ ({lb[1]})")
+        for line in lines:
+            print(f"    {line}")
+    return failed
 
 
 def source_files(root):
@@ -143,7 +220,7 @@ def main():
 
     folder_edges, unit_edges = defaultdict(set), defaultdict(set)
     folder_evidence, unit_evidence = defaultdict(list), defaultdict(list)
-    folders, units = set(), defaultdict(set)
+    folders, units = {os.path.dirname(path) for path in source_files(root)}, defaultdict(set)
     for path, target, number in includes(root):
         a, b = os.path.dirname(path), os.path.dirname(target)
         folders.update((a, b))
@@ -158,7 +235,12 @@ def main():
             unit_edges[ua].add(ub)
             unit_evidence[(ua, ub)].append(line)
 
-    failed = False
+    try:
+        layers = read_layers(root)
+    except LayerTableError as e:
+        print(f"include check: {e}")
+        return 2
+    failed = check_layers(folders, folder_evidence, layers)
     folder_cycles = strongly_connected(folders, folder_edges)
     report("folders", folder_cycles, folder_edges, folder_evidence)
     failed |= bool(folder_cycles)
@@ -170,8 +252,9 @@ def main():
         failed |= bool(cycles)
 
     inside = ", ".join(f"{f}/" for f in checked) if len(checked) < 3 else f"{len(checked)} folders"
-    print(f"include check: {len(folders)} folders" + (f", units inside {inside}" if checked else "")
-          + (": CYCLES FOUND" if failed else ": no cycle"))
+    print(f"include check: {len(folders)} folders in {len(layers)} layers"
+          + (f", units inside {inside}" if checked else "")
+          + (": FAILED" if failed else ": no include up a layer, no cycle"))
     return 1 if failed else 0
 
 

@@ -5,7 +5,7 @@
 
 #include "classlib/codepage.h"
 #include "fixtures.h"
-#include "stream/loading/loader.h"
+#include "loading/loader.h"
 #include "text/utf8.h"
 
 namespace {

@@ -87,7 +87,12 @@ TEST_F(Frame, WindowAndClientArea) {
     HWND status = ChildOfClass(window_, L"msctls_statusbar32");
     ASSERT_NE(nullptr, status);
     EXPECT_EQ(client.bottom - 19, RectInParent(status).top);
-    EXPECT_EQ(Screenshot(L"frame").empty(), false);
+    const std::wstring screenshot = Screenshot(L"frame");
+    ASSERT_FALSE(screenshot.empty()) << "no screenshot of the window (the reason is printed above)";
+    WIN32_FILE_ATTRIBUTE_DATA file{};
+    ASSERT_TRUE(GetFileAttributesExW(screenshot.c_str(), GetFileExInfoStandard, &file)) << "error " << GetLastError();
+    const DWORD pixelBytes = 4u * GetSystemMetrics(SM_CXSCREEN) * GetSystemMetrics(SM_CYSCREEN);
+    EXPECT_EQ(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + pixelBytes, file.nFileSizeLow);
 }
 
 TEST_F(Frame, ControlsSitAtTheirStoredRectangles) {

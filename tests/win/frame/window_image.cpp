@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "tests/win/harness/harness.h"
+
 WindowImage CaptureWindow(HWND window) {
     RECT rect{};
     GetWindowRect(window, &rect);
@@ -64,18 +66,5 @@ PixelDifference CompareWithFullRepaint(HWND window) {
 }
 
 bool SaveBitmap(const WindowImage& image, const std::wstring& path) {
-    BITMAPINFOHEADER header{sizeof header, image.width, -image.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    const DWORD bytes = static_cast<DWORD>(image.pixels.size() * sizeof(uint32_t));
-    BITMAPFILEHEADER file{};
-    file.bfType = 0x4D42;  // "BM"
-    file.bfOffBits = sizeof file + sizeof header;
-    file.bfSize = file.bfOffBits + bytes;
-    HANDLE out = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (out == INVALID_HANDLE_VALUE) return false;
-    DWORD written = 0;
-    const bool ok = WriteFile(out, &file, sizeof file, &written, nullptr) &&
-                    WriteFile(out, &header, sizeof header, &written, nullptr) &&
-                    WriteFile(out, image.pixels.data(), bytes, &written, nullptr);
-    CloseHandle(out);
-    return ok;
+    return harness::WriteBitmapFile(path, image.width, image.height, image.pixels);
 }

@@ -26,5 +26,6 @@ PixelDifference Compare(const WindowImage& before, const WindowImage& after);
 // Captures the window, repaints it and all its children from scratch, captures
 // again and compares the two.
 PixelDifference CompareWithFullRepaint(HWND window);
-// Writes the image as a 32-bit BMP file; false when it could not be written.
+// Writes the image as a 32-bit BMP file (the harness's writer); false when it could
+// not be written.
 bool SaveBitmap(const WindowImage& image, const std::wstring& path);

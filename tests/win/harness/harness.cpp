@@ -1,5 +1,6 @@
 #include "tests/win/harness/harness.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -62,40 +63,60 @@ void CloseDialog(HWND dialog) {
     PostMessageW(dialog, WM_COMMAND, IDOK, 0);
 }
 
+bool WriteBitmapFile(const std::wstring& path, int width, int height, const std::vector<uint32_t>& pixels) {
+    if (width <= 0 || height <= 0 || pixels.size() != static_cast<size_t>(width) * height) return false;
+    BITMAPINFOHEADER header{sizeof header, width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};  // top row first
+    const DWORD bytes = static_cast<DWORD>(pixels.size() * sizeof(uint32_t));
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;  // "BM"
+    file.bfOffBits = sizeof file + sizeof header;
+    file.bfSize = file.bfOffBits + bytes;
+    HANDLE out = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (out == INVALID_HANDLE_VALUE) return false;
+    DWORD written = 0;
+    const bool ok = WriteFile(out, &file, sizeof file, &written, nullptr) && written == sizeof file &&
+                    WriteFile(out, &header, sizeof header, &written, nullptr) && written == sizeof header &&
+                    WriteFile(out, pixels.data(), bytes, &written, nullptr) && written == bytes;
+    return CloseHandle(out) && ok;
+}
+
 std::wstring Screenshot(const std::wstring& name) {
     std::wstring folder = FromUnixPath(Env(L"TAMARIN_ARTIFACTS"));
     if (folder.empty()) folder = L".";
-    std::wstring path = folder + L"\\" + name + L".bmp";
-    int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    const std::wstring path = folder + L"\\" + name + L".bmp";
+    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DWORD stride = ((width * 3 + 3) / 4) * 4, imageSize = stride * height;
-    BITMAPFILEHEADER file{};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof info.bmiHeader;
-    file.bfSize = file.bfOffBits + imageSize;
-    HANDLE out = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    DWORD written = 0;
-    if (out != INVALID_HANDLE_VALUE) {
-        WriteFile(out, &file, sizeof file, &written, nullptr);
-        WriteFile(out, &info.bmiHeader, sizeof info.bmiHeader, &written, nullptr);
-        WriteFile(out, bits, imageSize, &written, nullptr);
-        CloseHandle(out);
+    HBITMAP canvas = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = canvas ? SelectObject(memory, canvas) : nullptr;
+    const bool read = canvas && BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY) && GdiFlush();
+    if (read) std::copy_n(static_cast<const uint32_t*>(bits), pixels.size(), pixels.begin());
+    if (canvas) {
+        SelectObject(memory, previous);
+        DeleteObject(canvas);
     }
-    DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
+    const char* fault = nullptr;
+    if (!read) {
+        fault = "the screen could not be read";
+    } else {
+        for (auto& pixel : pixels) pixel &= 0x00FFFFFF;
+        if (std::all_of(pixels.begin(), pixels.end(), [&](uint32_t pixel) { return pixel == pixels[0]; })) {
+            fault = "the screen came out one colour";
+        } else if (!WriteBitmapFile(path, width, height, pixels)) {
+            fault = "the file could not be written";
+        }
+    }
+    if (fault) {
+        std::fprintf(stderr, "screenshot %ls: %s (%dx%d, error %lu)\n", path.c_str(), fault, width, height,
+                     GetLastError());
+        return std::wstring();
+    }
     return path;
 }
 

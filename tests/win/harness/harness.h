@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "winread/input.h"
 #include "winread/process.h"
@@ -59,7 +61,13 @@ protected:
 std::wstring DialogText(HWND dialog);
 void CloseDialog(HWND dialog);
 
-// Saves the screen as a PNG under the artifacts folder; returns the path.
+// Writes 32-bit pixels (top row first, 0x00RRGGBB) as a BMP file; false when it
+// could not be written.
+bool WriteBitmapFile(const std::wstring& path, int width, int height, const std::vector<uint32_t>& pixels);
+
+// Saves the screen as a BMP under the artifacts folder (TAMARIN_ARTIFACTS, else the
+// current folder); returns its path, or an empty string after printing why when the
+// screen could not be read, came out one colour, or could not be written.
 std::wstring Screenshot(const std::wstring& name);
 
 }  // namespace harness

@@ -1,4 +1,4 @@
-#include "stream/loading/loader.h"
+#include "loading/loader.h"
 
 #include <memory>
 

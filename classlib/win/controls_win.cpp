@@ -4,6 +4,7 @@
 #include <map>
 #include <unordered_map>
 
+#include "classlib/win/accessible.h"
 #include "classlib/win/graphics_win.h"
 #include "classlib/win/wintext.h"
 
@@ -342,6 +343,11 @@ LRESULT WindowPeer::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SETFOCUS:
             if (WindowPeer* form = FormPeer(); form && form != this) form->ChildFocused(this);
             break;
+        case WM_GETOBJECT: {
+            LRESULT answer = 0;
+            if (AnswerGetObject(*this, wParam, lParam, answer)) return answer;
+            break;
+        }
         default:
             break;
     }

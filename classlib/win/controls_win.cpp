@@ -4,7 +4,6 @@
 #include <map>
 #include <unordered_map>
 
-#include "classlib/win/accessible.h"
 #include "classlib/win/graphics_win.h"
 #include "classlib/win/wintext.h"
 
@@ -15,6 +14,11 @@ namespace {
 std::unordered_map<HWND, WindowPeer*>& PeersByWindow() {
     static std::unordered_map<HWND, WindowPeer*> peers;
     return peers;
+}
+
+AccessibleObjectAnswer& AccessibleAnswer() {
+    static AccessibleObjectAnswer answer = nullptr;
+    return answer;
 }
 
 ExceptionSink& Sink() {
@@ -39,6 +43,10 @@ void TellParentContentChanged(const TControl& control) {
 }
 
 }  // namespace
+
+void SetAccessibleObjectAnswer(AccessibleObjectAnswer answer) {
+    AccessibleAnswer() = answer;
+}
 
 void SetExceptionSink(ExceptionSink sink) {
     Sink() = std::move(sink);
@@ -345,7 +353,7 @@ LRESULT WindowPeer::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             break;
         case WM_GETOBJECT: {
             LRESULT answer = 0;
-            if (AnswerGetObject(*this, wParam, lParam, answer)) return answer;
+            if (AccessibleAnswer() && AccessibleAnswer()(*this, wParam, lParam, answer)) return answer;
             break;
         }
         default:

@@ -1,24 +1,17 @@
 #include "inspect/facts.h"
 
-#include <windows.h>
+#include "text/utf8.h"
 
 namespace inspect {
 
+// The project's one UTF-8 codec (text/); wchar_t is UTF-16 on this platform.
 std::string Utf8(const std::wstring& text) {
-    if (text.empty()) return {};
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), nullptr, 0,
-                                         nullptr, nullptr);
-    std::string out(size, '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size, nullptr, nullptr);
-    return out;
+    return WideToUtf8(std::u16string(text.begin(), text.end()));
 }
 
 std::wstring Wide(const std::string& utf8) {
-    if (utf8.empty()) return {};
-    const int size = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), nullptr, 0);
-    std::wstring out(size, L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), static_cast<int>(utf8.size()), out.data(), size);
-    return out;
+    const std::u16string wide = Utf8ToWide(utf8);
+    return std::wstring(wide.begin(), wide.end());
 }
 
 std::string Join(const std::vector<std::string>& parts, const char* separator) {

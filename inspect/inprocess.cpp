@@ -1,8 +1,10 @@
 #include "inspect/inprocess.h"
 
+#include <cwchar>
 #include <sstream>
 
 #include "inspect/facts.h"
+#include "winread/process.h"
 
 namespace inspect {
 
@@ -17,21 +19,37 @@ bool SameArchitecture(HANDLE process) {
     return targetWow == selfWow;
 }
 
-// Writes the embedded reader library to a temporary file; empty on failure.
-std::wstring WriteReaderLibrary() {
-    HRSRC resource = FindResourceW(nullptr, L"READER", MAKEINTRESOURCEW(10));  // RT_RCDATA
-    if (!resource) return {};
-    const void* bytes = LockResource(LoadResource(nullptr, resource));
-    const DWORD size = SizeofResource(nullptr, resource);
+const wchar_t kReaderPrefix[] = L"tamarin-inspect-reader-";
+
+std::wstring TemporaryFolder() {
     wchar_t folder[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, folder);
-    const std::wstring path = std::wstring(folder) + L"tamarin-inspect-reader-" + std::to_wstring(GetCurrentProcessId()) + L".dll";
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return {};
-    DWORD written = 0;
-    const bool ok = WriteFile(file, bytes, size, &written, nullptr) && written == size;
-    CloseHandle(file);
-    return ok ? path : std::wstring();
+    return folder;
+}
+
+bool IsRunningInspector(DWORD processId) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!process) return false;
+    DWORD code = 0;
+    const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+    const std::wstring image = winread::ImagePathOf(process);
+    CloseHandle(process);
+    const std::wstring name = L"tamarin-inspect.exe";
+    return running && image.size() >= name.size() &&
+           CompareStringOrdinal(image.c_str() + image.size() - name.size(), -1, name.c_str(), -1, TRUE) == CSTR_EQUAL;
+}
+
+// Copies left by earlier runs (an inspector that was killed, or a program that
+// still held its copy); those of inspectors still running are theirs.
+void ClearOldCopies(const std::wstring& folder) {
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((folder + kReaderPrefix + L"*.dll").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return;
+    do {
+        const DWORD owner = static_cast<DWORD>(std::wcstoul(found.cFileName + std::wcslen(kReaderPrefix), nullptr, 10));
+        if (owner != GetCurrentProcessId() && !IsRunningInspector(owner)) DeleteFileW((folder + found.cFileName).c_str());
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
 }
 
 void Parse(const std::wstring& text, InProcessFacts& facts) {
@@ -58,19 +76,48 @@ void Parse(const std::wstring& text, InProcessFacts& facts) {
             facts.fonts[window] = Utf8(fields[2]) + ", height " + Utf8(fields[3]) + ", charset " + Utf8(fields[4]);
         } else if (fields[0] == L"icon" && fields.size() >= 3) {
             facts.icon = fields[1] == L"1" || fields[2] == L"1";
+        } else if (fields[0] == L"access") {
+            ParseTreeLine(fields, facts.tree);
+        } else if (fields[0] == L"access-unreadable" && fields.size() >= 2) {
+            facts.tree.whyUnreadable = Utf8(fields[1]);
         }
     }
 }
 
 }  // namespace
 
-InProcessFacts ReadInProcess(HANDLE process, HWND window) {
+ReaderFile::ReaderFile() {
+    const std::wstring folder = TemporaryFolder();
+    ClearOldCopies(folder);
+    HRSRC resource = FindResourceW(nullptr, L"READER", MAKEINTRESOURCEW(10));  // RT_RCDATA
+    if (!resource) return;
+    const void* bytes = LockResource(LoadResource(nullptr, resource));
+    const DWORD size = SizeofResource(nullptr, resource);
+    const std::wstring path = folder + kReaderPrefix + std::to_wstring(GetCurrentProcessId()) + L".dll";
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    const bool ok = WriteFile(file, bytes, size, &written, nullptr) && written == size;
+    CloseHandle(file);
+    if (ok) path_ = path;
+    else DeleteFileW(path.c_str());
+}
+
+ReaderFile::~ReaderFile() {
+    if (path_.empty()) return;
+    for (int attempt = 0; attempt < 40 && !DeleteFileW(path_.c_str()); ++attempt) {
+        if (GetLastError() == ERROR_FILE_NOT_FOUND) break;
+        Sleep(50);
+    }
+}
+
+InProcessFacts ReadInProcess(HANDLE process, HWND window, const ReaderFile& reader) {
     InProcessFacts facts;
     if (!SameArchitecture(process)) {
         facts.whyUnreadable = "the program is built for another processor architecture than this inspector";
         return facts;
     }
-    const std::wstring path = WriteReaderLibrary();
+    const std::wstring& path = reader.Path();
     if (path.empty()) {
         facts.whyUnreadable = "the reader library could not be written to the temporary folder";
         return facts;
@@ -97,7 +144,6 @@ InProcessFacts ReadInProcess(HANDLE process, HWND window) {
     if (view) UnmapViewOfFile(view);
     if (mapping) CloseHandle(mapping);
     if (library) FreeLibrary(library);
-    DeleteFileW(path.c_str());  // fails while the program still holds it; the temporary folder keeps it then
     return facts;
 }
 

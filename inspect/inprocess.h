@@ -4,7 +4,8 @@
 // on the program's user-interface thread. Nothing of it is part of the program.
 // Under Wine, another process gets no menu items (GetMenuItemInfoW fails), no
 // description of a window's font (GDI objects are the process's own) and no icon
-// through WM_GETICON.
+// through WM_GETICON. The reader also walks the accessible tree there, for where
+// the platform cannot marshal it to another process.
 #pragma once
 
 #include <windows.h>
@@ -13,6 +14,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "inspect/access_tree.h"
 
 namespace inspect {
 
@@ -29,8 +32,26 @@ struct InProcessFacts {
     std::vector<MenuItemLine> menu;  // depth first
     std::map<HWND, std::string> fonts;  // "face, height h, charset c" by window
     std::optional<bool> icon;            // a big or small icon is set
+    AccessibleTree tree;                 // as read inside the program
 };
 
-InProcessFacts ReadInProcess(HANDLE process, HWND window);
+// The reader library as a file of this run: tamarin-inspect-reader-<process id>.dll
+// in the temporary folder. Made, it first clears the copies of earlier runs whose
+// inspector no longer runs; gone, it deletes its own, waiting up to two seconds for
+// the program to let go of it (destroy it after the program has ended).
+class ReaderFile {
+public:
+    ReaderFile();
+    ~ReaderFile();
+    ReaderFile(const ReaderFile&) = delete;
+    ReaderFile& operator=(const ReaderFile&) = delete;
+    // Empty when it could not be written.
+    const std::wstring& Path() const { return path_; }
+
+private:
+    std::wstring path_;
+};
+
+InProcessFacts ReadInProcess(HANDLE process, HWND window, const ReaderFile& reader);
 
 }  // namespace inspect

@@ -1,9 +1,12 @@
 #include "inspect/inspection.h"
 
+#include <oleacc.h>
+
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
+#include <stdexcept>
 
 #include "inspect/inprocess.h"
 #include "inspect/read_controls.h"
@@ -14,7 +17,7 @@ namespace inspect {
 namespace {
 
 bool IsStepOfItsOwn(const ExpectedControl& control) {
-    return control.name == "Behaviour" || control.name == "Program";
+    return control.name == "Behaviour" || control.name == "Program" || control.name == "Accessibility";
 }
 
 // How far the window lies from where the control is expected, for telling apart
@@ -56,8 +59,10 @@ HWND FindControlWindow(HWND parent, const ExpectedControl& control, const Contro
 void CompareFacts(const ExpectedControl& control, const Readings& readings, Report& report) {
     for (const auto& [fact, expected] : control.facts) {
         const auto found = readings.find(fact);
-        report.Compare(control.name, fact, expected,
-                       found != readings.end() ? found->second : Unreadable("the inspector has no reader for this fact"));
+        if (found == readings.end())
+            throw std::runtime_error("expected window: [" + control.name + "] has the fact \"" + fact +
+                                     "\", which the inspector does not read for this window");
+        report.Compare(control.name, fact, expected, found->second);
     }
 }
 
@@ -96,6 +101,35 @@ void AddInProcessFacts(HWND window, const InProcessFacts& inside, Readings& read
     else if (!readings.count("font")) readings["font"] = Unreadable(inside.read ? "the window answers WM_GETFONT with no font" : inside.whyUnreadable);
 }
 
+// The grid's cells as its accessible table gives them: "columns x rows, all empty,
+// n fixed columns, m fixed rows" (texts listed where there are any).
+Reading GridCells(const AccessibleTree& tree, HWND grid) {
+    if (!tree.read) return Unreadable("the accessible tree could not be read: " + tree.whyUnreadable);
+    int table = -1;
+    for (size_t i = 0; i < tree.elements.size(); ++i)
+        if (tree.elements[i].window == grid) table = static_cast<int>(i);
+    if (table < 0) return Unreadable("the grid is not in the accessible tree");
+    std::vector<const AccessibleElement*> cells;
+    for (const AccessibleElement& e : tree.elements)
+        if (e.parent == table && !e.window) cells.push_back(&e);
+    if (cells.empty()) return Read("no cells");
+    size_t columns = 0;
+    while (columns < cells.size() && cells[columns]->location.top == cells[0]->location.top) ++columns;
+    const size_t rows = cells.size() / columns;
+    size_t fixedRows = 0, fixedColumns = 0;
+    while (fixedRows < rows && cells[fixedRows * columns]->role == ROLE_SYSTEM_COLUMNHEADER) ++fixedRows;
+    if (fixedRows < rows)
+        while (fixedColumns < columns && cells[fixedRows * columns + fixedColumns]->role == ROLE_SYSTEM_ROWHEADER)
+            ++fixedColumns;
+    std::vector<std::string> texts;
+    for (const AccessibleElement* cell : cells)
+        if (!cell->name.empty()) texts.push_back(Utf8(cell->name));
+    auto count = [](size_t n, const char* what) { return std::to_string(n) + " " + what + (n == 1 ? "" : "s"); };
+    return Read(std::to_string(columns) + " x " + std::to_string(rows) + ", " +
+                (texts.empty() ? std::string("all empty") : "texts " + Join(texts, " | ")) + ", " +
+                count(fixedColumns, "fixed column") + ", " + count(fixedRows, "fixed row"));
+}
+
 std::string Describe(const ExpectedControl& control) {
     const std::string* className = control.Fact("class");
     const std::string* kind = control.Fact("kind");
@@ -115,9 +149,8 @@ std::string ChildrenListing(HWND parent) {
 }  // namespace
 
 ControlWindows InspectWindow(HANDLE process, HWND mainWindow, const std::vector<ExpectedControl>& expected,
-                             Report& report) {
+                             const InProcessFacts& inside, const AccessibleTree& tree, Report& report) {
     ControlWindows windows;
-    const InProcessFacts inside = ReadInProcess(process, mainWindow);
     for (const ExpectedControl& control : expected) {
         if (IsStepOfItsOwn(control)) continue;
         if (control.isMenu) {
@@ -143,6 +176,7 @@ ControlWindows InspectWindow(HANDLE process, HWND mainWindow, const std::vector<
         windows[control.name] = window;
         Readings readings = ReadControl(process, window);
         AddInProcessFacts(window, inside, readings);
+        if (readings.count("cells")) readings["cells"] = GridCells(tree, window);
         CompareFacts(control, readings, report);
     }
     return windows;

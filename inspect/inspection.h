@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "inspect/expectation.h"
+#include "inspect/inprocess.h"
 #include "inspect/report.h"
 
 namespace inspect {
@@ -16,10 +17,11 @@ namespace inspect {
 // The window found for each expected control, by control name.
 using ControlWindows = std::map<std::string, HWND>;
 
-// Compares the window, its children and the menu with the expectation; the
-// sections "Behaviour" and "Program" are left to their own steps.
+// Compares the window, its children and the menu with the expectation, given what
+// the reader library found inside the program; the sections "Accessibility",
+// "Behaviour" and "Program" are left to their own steps.
 ControlWindows InspectWindow(HANDLE process, HWND mainWindow, const std::vector<ExpectedControl>& expected,
-                             Report& report);
+                             const InProcessFacts& inside, const AccessibleTree& tree, Report& report);
 
 // The expected control whose window is or contains the given window, or "".
 std::string ControlNameOf(HWND window, const ControlWindows& windows);

@@ -1,6 +1,8 @@
 // tamarin-inspect: compares the live window of a running Tamarin1 with the window it
 // must show, fact by fact, and prints a report grouped by control.
-// The exit code is the number of facts that differ (255: the inspection could not run).
+// The exit code is the number of facts that differ or cannot be read, beyond a short
+// list of what a platform may be unable to give, at most 254 (255: the inspection
+// could not run).
 #include <windows.h>
 
 #include <cstdio>
@@ -8,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "inspect/accessibility.h"
 #include "inspect/behaviour.h"
 #include "inspect/expectation.h"
 #include "inspect/inspection.h"
@@ -27,7 +30,9 @@ const char kUsage[] =
     "                checks that it exits with code 0\n"
     "  --behaviour   also sends real keyboard and mouse input and checks what it does\n"
     "  --json        prints the report as JSON\n"
-    "The exit code is the number of facts that differ from the expected window.\n";
+    "The exit code is the number of facts that differ from the expected window or cannot\n"
+    "be read (beyond a short list of what a platform may be unable to give), at most 254;\n"
+    "255 when it could not inspect.\n";
 
 struct Options {
     std::optional<std::wstring> start;
@@ -125,6 +130,9 @@ int Inspect(const Options& options) {
         return nullptr;
     };
 
+    // Made before the program is started or attached to, and so removed after it
+    // has ended (a started program is ended when `program` goes).
+    inspect::ReaderFile reader;
     std::optional<winread::Process> program;
     HWND window = nullptr;
     inspect::Report report;
@@ -145,7 +153,12 @@ int Inspect(const Options& options) {
                          std::to_string(processId) + ")";
     }
 
-    const inspect::ControlWindows windows = inspect::InspectWindow(program->Handle(), window, expected, report);
+    const inspect::InProcessFacts inside = inspect::ReadInProcess(program->Handle(), window, reader);
+    const inspect::AccessibleReading accessible = inspect::ReadAccessibility(window, inside);
+    const inspect::ControlWindows windows =
+        inspect::InspectWindow(program->Handle(), window, expected, inside, accessible.tree, report);
+    if (const auto* accessibility = section("Accessibility"))
+        inspect::CompareAccessibility(window, accessible, *accessibility, windows, report);
     if (options.behaviour) {
         if (const auto* behaviour = section("Behaviour"))
             inspect::CheckBehaviour(program->Handle(), window, windows, *behaviour, report);
@@ -153,7 +166,7 @@ int Inspect(const Options& options) {
     if (options.start) CloseAndCheckExit(*program, window, section("Program"), report);
 
     Print(options.json ? inspect::AsJson(report) : inspect::AsText(report));
-    return report.Count(inspect::Outcome::Differs);
+    return inspect::ExitCodeFor(report);
 }
 
 }  // namespace

@@ -225,14 +225,25 @@ void ReadToolBar(HANDLE process, HWND window, Readings& facts) {
     facts["rows"] = Read(std::to_string(SendMessageW(window, TB_GETROWS, 0, 0)));
 }
 
-void ReadStatusBar(HWND window, Readings& facts) {
+// The first part's text: SB_GETTEXTW writes it into a buffer in the program.
+std::string StatusText(HANDLE process, HWND window) {
+    const int length = LOWORD(SendMessageW(window, SB_GETTEXTLENGTHW, 0, 0));
+    if (length == 0) return {};
+    const size_t bytes = (length + 1) * sizeof(wchar_t);
+    winread::RemoteBuffer buffer(process, bytes);
+    SendMessageW(window, SB_GETTEXTW, 0, reinterpret_cast<LPARAM>(buffer.Address()));
+    std::wstring text(length + 1, L'\0');
+    buffer.Read(text.data(), bytes);
+    text.resize(length);
+    return Utf8(text);
+}
+
+void ReadStatusBar(HANDLE process, HWND window, Readings& facts) {
     const Flag flags[] = {{"size grip", SBARS_SIZEGRIP, SBARS_SIZEGRIP}, {"tool tips", SBARS_TOOLTIPS, SBARS_TOOLTIPS}};
     facts["style"] = Read(FlagsOf(StyleOf(window), flags));
     facts["parts"] = Read(std::to_string(SendMessageW(window, SB_GETPARTS, 0, 0)));
     facts["simple"] = Read(YesNo(SendMessageW(window, SB_ISSIMPLE, 0, 0)));
-    const int length = LOWORD(SendMessageW(window, SB_GETTEXTLENGTHW, 0, 0));
-    facts["part text"] = length == 0 ? Read("") : Unreadable("the part holds text of " + std::to_string(length) +
-                                                            " characters; SB_GETTEXT needs a buffer in the program");
+    facts["part text"] = Read(StatusText(process, window));
 }
 
 // A rich edit box gives its font as its default character format (height in twips).
@@ -274,7 +285,7 @@ void ReadCommonControl(HANDLE process, HWND window, const std::wstring& classNam
     } else if (className == TOOLBARCLASSNAMEW) {
         ReadToolBar(process, window, facts);
     } else if (className == STATUSCLASSNAMEW) {
-        ReadStatusBar(window, facts);
+        ReadStatusBar(process, window, facts);
     }
 }
 

@@ -128,8 +128,9 @@ void ReadStringGrid(HWND window, Readings& facts) {
     if (style & WS_HSCROLL) bars.push_back("horizontal");
     if (style & WS_VSCROLL) bars.push_back("vertical");
     facts["scroll bars"] = Read(ListOrNone(bars));
-    facts["cells"] = Unreadable("the grid is a window of the program's class library; no message of the "
-                                "platform gives its cells to another process");
+    // Its cells: no message of the platform gives them; its accessible table does
+    // (inspection.cpp fills this in from the accessible tree).
+    facts["cells"] = Unreadable("the accessible tree was not read");
 }
 
 }  // namespace

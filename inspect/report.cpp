@@ -1,5 +1,6 @@
 #include "inspect/report.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace inspect {
@@ -42,7 +43,7 @@ const char* OutcomeName(Outcome outcome) {
 ControlReport& Report::Control(const std::string& name) {
     for (ControlReport& control : controls)
         if (control.name == name) return control;
-    controls.push_back(ControlReport{name, {}});
+    controls.push_back(ControlReport{name, {}, {}});
     return controls.back();
 }
 
@@ -66,10 +67,39 @@ int Report::Count(Outcome outcome) const {
     return count;
 }
 
+const char* ExcusedUnreadable(const std::string& control, const std::string& fact) {
+    static const struct {
+        const char* control;
+        const char* fact;
+        const char* why;
+    } excused[] = {
+        // Wine's up-down control answers UDM_GETACCEL with no steps.
+        {"UpDown1", "increment", "the up-down control reports no steps through UDM_GETACCEL"},
+    };
+    for (const auto& entry : excused)
+        if (control == entry.control && fact == entry.fact) return entry.why;
+    return nullptr;
+}
+
+int Report::Failures() const {
+    int failures = 0;
+    for (const ControlReport& control : controls)
+        for (const FactLine& fact : control.facts)
+            failures += fact.outcome == Outcome::Differs ||
+                        (fact.outcome == Outcome::Unreadable && !ExcusedUnreadable(control.name, fact.fact));
+    return failures;
+}
+
+int ExitCodeFor(const Report& report) {
+    constexpr int kMostFailures = 254;
+    return std::min(report.Failures(), kMostFailures);
+}
+
 std::string AsText(const Report& report) {
     std::string out = "tamarin-inspect: " + report.program + "\n";
     for (const ControlReport& control : report.controls) {
         out += "\n" + control.name + "\n";
+        if (!control.note.empty()) out += "  (" + control.note + ")\n";
         for (const FactLine& fact : control.facts) {
             out += "  " + fact.fact + ": ";
             switch (fact.outcome) {
@@ -77,7 +107,10 @@ std::string AsText(const Report& report) {
                 case Outcome::Differs:
                     out += "differs: expected " + Quoted(fact.expected) + ", got " + Quoted(fact.got) + "\n";
                     break;
-                case Outcome::Unreadable: out += "unreadable (" + fact.why + ")\n"; break;
+                case Outcome::Unreadable:
+                    out += "unreadable (" + fact.why + ")" +
+                           (ExcusedUnreadable(control.name, fact.fact) ? ", excused\n" : "\n");
+                    break;
             }
         }
     }
@@ -85,7 +118,8 @@ std::string AsText(const Report& report) {
                                  report.Count(Outcome::Unreadable)) +
            " facts: " + std::to_string(report.Count(Outcome::Ok)) + " ok, " +
            std::to_string(report.Count(Outcome::Differs)) + " differ, " +
-           std::to_string(report.Count(Outcome::Unreadable)) + " unreadable\n";
+           std::to_string(report.Count(Outcome::Unreadable)) + " unreadable; exit code " +
+           std::to_string(ExitCodeFor(report)) + "\n";
     return out;
 }
 
@@ -93,7 +127,9 @@ std::string AsJson(const Report& report) {
     std::string out = "{\n  \"program\": " + JsonString(report.program) + ",\n  \"controls\": [";
     for (size_t c = 0; c < report.controls.size(); ++c) {
         const ControlReport& control = report.controls[c];
-        out += std::string(c ? "," : "") + "\n    {\"name\": " + JsonString(control.name) + ", \"facts\": [";
+        out += std::string(c ? "," : "") + "\n    {\"name\": " + JsonString(control.name) + ",";
+        if (!control.note.empty()) out += " \"note\": " + JsonString(control.note) + ",";
+        out += " \"facts\": [";
         for (size_t f = 0; f < control.facts.size(); ++f) {
             const FactLine& fact = control.facts[f];
             out += std::string(f ? "," : "") + "\n      {\"fact\": " + JsonString(fact.fact) +
@@ -105,9 +141,21 @@ std::string AsJson(const Report& report) {
         }
         out += "\n    ]}";
     }
+    out += "\n  ],\n  \"accessible tree\": [";
+    for (size_t i = 0; i < report.tree.size(); ++i) {
+        const AccessibleElement& e = report.tree[i];
+        const RECT& r = e.location;
+        out += std::string(i ? "," : "") + "\n    {\"index\": " + std::to_string(i) +
+               ", \"parent\": " + std::to_string(e.parent) + ", \"child id\": " + std::to_string(e.childId) +
+               ", \"role\": " + JsonString(RoleName(e.role)) + ", \"name\": " + JsonString(Utf8(e.name)) +
+               ", \"state\": " + JsonString(StateNames(e.state)) +
+               ", \"location\": " + JsonString(Place(r.left, r.top, r.right - r.left, r.bottom - r.top)) +
+               ", \"default action\": " + JsonString(Utf8(e.defaultAction)) + "}";
+    }
     out += "\n  ],\n  \"ok\": " + std::to_string(report.Count(Outcome::Ok)) +
            ",\n  \"differences\": " + std::to_string(report.Count(Outcome::Differs)) +
-           ",\n  \"unreadable\": " + std::to_string(report.Count(Outcome::Unreadable)) + "\n}\n";
+           ",\n  \"unreadable\": " + std::to_string(report.Count(Outcome::Unreadable)) +
+           ",\n  \"exit code\": " + std::to_string(ExitCodeFor(report)) + "\n}\n";
     return out;
 }
 

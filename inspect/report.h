@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "inspect/access_tree.h"
 #include "inspect/facts.h"
 
 namespace inspect {
@@ -22,18 +23,31 @@ struct FactLine {
 struct ControlReport {
     std::string name;
     std::vector<FactLine> facts;
+    std::string note;  // how the section was read, where that varies
 };
 
 struct Report {
     std::string program;  // what was inspected, for the heading
     std::vector<ControlReport> controls;
+    std::vector<AccessibleElement> tree;  // the accessible tree that was read, for --json
 
     ControlReport& Control(const std::string& name);
     // Compares one expected fact with its reading and files the line.
     void Compare(const std::string& control, const std::string& fact, const std::string& expected,
                  const Reading& reading);
     int Count(Outcome outcome) const;
+    // Differences, and unreadable facts that are not on the list of what a platform
+    // may be unable to give (ExcusedUnreadable).
+    int Failures() const;
 };
+
+// Why the platform may be unable to give this fact, or null: an unreadable fact
+// that is not on this short list counts as a failure.
+const char* ExcusedUnreadable(const std::string& control, const std::string& fact);
+
+// The exit code for a finished inspection: the failures, at most 254 (255 means
+// that the inspection could not run).
+int ExitCodeFor(const Report& report);
 
 std::string AsText(const Report& report);
 std::string AsJson(const Report& report);

@@ -16,6 +16,11 @@ std::unordered_map<HWND, WindowPeer*>& PeersByWindow() {
     return peers;
 }
 
+AccessibleObjectAnswer& AccessibleAnswer() {
+    static AccessibleObjectAnswer answer = nullptr;
+    return answer;
+}
+
 ExceptionSink& Sink() {
     static ExceptionSink sink;
     return sink;
@@ -38,6 +43,10 @@ void TellParentContentChanged(const TControl& control) {
 }
 
 }  // namespace
+
+void SetAccessibleObjectAnswer(AccessibleObjectAnswer answer) {
+    AccessibleAnswer() = answer;
+}
 
 void SetExceptionSink(ExceptionSink sink) {
     Sink() = std::move(sink);
@@ -342,6 +351,11 @@ LRESULT WindowPeer::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_SETFOCUS:
             if (WindowPeer* form = FormPeer(); form && form != this) form->ChildFocused(this);
             break;
+        case WM_GETOBJECT: {
+            LRESULT answer = 0;
+            if (AccessibleAnswer() && AccessibleAnswer()(*this, wParam, lParam, answer)) return answer;
+            break;
+        }
         default:
             break;
     }

@@ -152,6 +152,11 @@ bool Is(const char* name, const Names*... names) {
     return ((std::strcmp(name, names) == 0) || ...);
 }
 
+// Answers WM_GETOBJECT for accessibility clients (accessible.h); true when it did.
+// Installed with the peers (peers.cpp); without it every window is left to the system.
+using AccessibleObjectAnswer = bool (*)(WindowPeer& peer, WPARAM wParam, LPARAM lParam, LRESULT& result);
+void SetAccessibleObjectAnswer(AccessibleObjectAnswer answer);
+
 // Runs a window procedure body; an exception goes to the sink, which parks it for
 // the message loop (nothing may cross the window system's frames).
 LRESULT GuardedCall(const std::function<LRESULT()>& body);

@@ -10,6 +10,7 @@
 #include "classlib/grids.h"
 #include "classlib/gridselection.h"
 #include "classlib/scrolling.h"
+#include "classlib/win/accessible_grid.h"
 #include "classlib/win/controls_win.h"
 #include "classlib/win/graphics_win.h"
 #include "classlib/win/peer_helpers.h"
@@ -23,10 +24,28 @@ bool HasOption(const TStringGrid& grid, TGridOption option) {
     return (grid.Options() & SetOf(option)) != 0;
 }
 
-class StringGridPeer : public WindowPeer {
+class StringGridPeer : public WindowPeer, public GridAccessSource {
 public:
     explicit StringGridPeer(TStringGrid& grid) : WindowPeer(grid), grid_(grid) {}
     bool WantsArrows() const override { return true; }
+
+    // What accessibility clients read (accessible_grid.h).
+    const TStringGrid& Grid() const override { return grid_; }
+    RECT CellRect(GridCell cell) const override {
+        int left = ColumnLeft(cell.col), top = RowTop(cell.row);
+        for (int c = std::max(cell.col, grid_.FixedCols()); c < model_->TopLeft().col; ++c) left -= ColumnStep(c);
+        for (int r = std::max(cell.row, grid_.FixedRows()); r < model_->TopLeft().row; ++r) top -= RowStep(r);
+        return RECT{left, top, left + grid_.DefaultColWidth(), top + grid_.DefaultRowHeight()};
+    }
+    bool CellInView(GridCell cell) const override {
+        RECT client{}, rect = CellRect(cell), visible{};
+        GetClientRect(Handle(), &client);
+        const bool scrolledOut = (!model_->IsFixed(cell) && (cell.col < model_->TopLeft().col || cell.row < model_->TopLeft().row));
+        return !scrolledOut && IntersectRect(&visible, &rect, &client);
+    }
+    GridCell CellAt(POINT client) const override { return CellAt(client, false); }
+    GridCell CurrentCell() const override { return model_->Current(); }
+    bool CellSelected(GridCell cell) const override { return !model_->IsFixed(cell) && model_->IsSelected(cell); }
 
 protected:
     void FillCreateParams(CreateParams& params) override {
@@ -159,6 +178,7 @@ private:
     void ResetModel() {
         model_ = std::make_unique<GridSelection>(grid_.ColCount(), grid_.RowCount(), grid_.FixedCols(),
                                                  grid_.FixedRows(), HasOption(grid_, TGridOption::goRangeSelect));
+        announcedCell_ = model_->Current();
         UpdateScrollBars();
     }
 
@@ -244,6 +264,10 @@ private:
     void Changed() {
         UpdateScrollBars();
         InvalidateRect(Handle(), nullptr, FALSE);
+        if (!(model_->Current() == announcedCell_)) {
+            announcedCell_ = model_->Current();
+            NotifyCurrentCellMoved(Handle(), grid_, announcedCell_);
+        }
     }
 
     void PaintCells(HDC target) {
@@ -306,6 +330,7 @@ private:
 
     TStringGrid& grid_;
     std::unique_ptr<GridSelection> model_;
+    GridCell announcedCell_{0, 0};
     bool dragging_ = false;
 };
 

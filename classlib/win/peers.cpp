@@ -1,5 +1,8 @@
 #include "classlib/win/peers.h"
 
+#include "classlib/win/accessible.h"
+#include "classlib/win/controls_win.h"
+
 void RegisterAllPeers() {
     static const bool registered = [] {
         RegisterStdCtrlsPeers();
@@ -10,6 +13,7 @@ void RegisterAllPeers() {
         RegisterCalendarsPeers();
         RegisterTreeViewPeers();
         RegisterListViewPeers();
+        SetAccessibleObjectAnswer(AnswerGetObject);
         return true;
     }();
     (void)registered;

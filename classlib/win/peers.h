@@ -1,8 +1,8 @@
 // Registration of the windows layer's peers, one function per control family.
 #pragma once
 
-// Registers every family's peers, once; the form window calls it before it
-// creates the first window.
+// Registers every family's peers and the accessible objects' answer, once; the form
+// window calls it before it creates the first window.
 void RegisterAllPeers();
 
 // One per control family, each in its family's file.

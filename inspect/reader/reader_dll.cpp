@@ -1,6 +1,7 @@
 // The reader that the inspector puts into the inspected program's process through a
 // window hook on its user-interface thread, for what the platform does not give to
-// another process: the menu's items, the windows' fonts and the window icon. On the inspector's request
+// another process: the menu's items, the windows' fonts, the window icon and, for
+// where the platform cannot marshal it, the accessible tree. On the inspector's request
 // (a registered message, wParam = the inspector's process id) it writes its findings
 // as UTF-16 lines into the inspector's named shared memory.
 #include <windows.h>
@@ -8,6 +9,9 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+
+#include "inspect/access_tree.h"
+#include "inspect/facts.h"
 
 namespace {
 
@@ -63,6 +67,8 @@ void Answer(HWND window, DWORD inspectorId) {
     if (HMENU menu = GetMenu(window)) lines += ItemLines(menu, 0);
     lines += FontLines(window);
     lines += IconLine(window);
+    const inspect::AccessibleTree tree = inspect::ReadAccessibleTree(window);
+    lines += tree.read ? inspect::TreeLines(tree) : L"access-unreadable\t" + inspect::Wide(tree.whyUnreadable) + L"\n";
     const std::wstring name = L"Local\\tamarin-inspect-" + std::to_wstring(inspectorId);
     HANDLE mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, name.c_str());
     if (!mapping) return;

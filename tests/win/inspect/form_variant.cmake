@@ -1,5 +1,7 @@
 # Writes a copy of the form source with one piece of text replaced, for a faulty
 # variant of the program: the first FIND after the text ANCHOR becomes REPLACE.
+# FIND "<the whole object>" drops the object record that ANCHOR opens (one without
+# children: up to the first closing brace).
 #   cmake -DSOURCE= -DTARGET= -DANCHOR= -DFIND= -DREPLACE= -P form_variant.cmake
 file(READ "${SOURCE}" text)
 string(FIND "${text}" "${ANCHOR}" anchor_at)
@@ -8,6 +10,16 @@ if(anchor_at EQUAL -1)
 endif()
 string(SUBSTRING "${text}" 0 ${anchor_at} head)
 string(SUBSTRING "${text}" ${anchor_at} -1 tail)
+if(FIND STREQUAL "<the whole object>")
+  string(FIND "${tail}" "}\n" end_at)
+  if(end_at EQUAL -1)
+    message(FATAL_ERROR "form_variant: the object \"${ANCHOR}\" has no closing brace in ${SOURCE}")
+  endif()
+  math(EXPR after_at "${end_at} + 2")
+  string(SUBSTRING "${tail}" ${after_at} -1 after)
+  file(WRITE "${TARGET}" "${head}${after}")
+  return()
+endif()
 string(FIND "${tail}" "${FIND}" at)
 if(at EQUAL -1)
   message(FATAL_ERROR "form_variant: \"${FIND}\" does not follow \"${ANCHOR}\" in ${SOURCE}")

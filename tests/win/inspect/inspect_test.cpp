@@ -14,6 +14,7 @@ namespace {
 
 struct InspectorRun {
     DWORD exitCode = 0;
+    DWORD processId = 0;
     std::string output;
 };
 
@@ -39,6 +40,7 @@ InspectorRun Inspector(const std::wstring& arguments) {
         throw std::runtime_error("cannot start tamarin-inspect.exe");
     }
     InspectorRun run;
+    run.processId = info.dwProcessId;
     if (WaitForSingleObject(info.hProcess, 120000) != WAIT_OBJECT_0) {
         TerminateProcess(info.hProcess, 999);
         WaitForSingleObject(info.hProcess, 5000);
@@ -104,6 +106,8 @@ const Case kCases[] = {
      "Button1 / text: differs: expected \"Button1\", got \"Button2\""},
     {"MenuShortcutRemoved", L"tests/win/inspect/shortcut_removed/Tamarin1.exe", false,
      "MainMenu1 / Copy1: differs: expected \"コピー(&C) | Ctrl+C | enabled\", got \"コピー(&C) | | enabled\""},
+    {"LabelDropped", L"tests/win/inspect/label_dropped/Tamarin1.exe", false,
+     "Accessibility / Panel1/Label1: differs: expected \"static text | テスト | read-only | 8,8 30x12\", got \"(absent)\""},
     {"ShortcutPathOffForTheMemo", L"tests/win/inspect/shortcut_off/Tamarin1.exe", true,
      "Behaviour / Ctrl+Z/X/C/V in Memo1: differs: expected \"swallowed\", got \"reached the control: "
      "Ctrl+Z selection became 0..0; Ctrl+X text became \"\" and selection became 0..0 and clipboard became "
@@ -112,5 +116,27 @@ const Case kCases[] = {
 
 INSTANTIATE_TEST_SUITE_P(Variants, Inspect, testing::ValuesIn(kCases),
                          [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+std::wstring ReaderCopy(DWORD inspectorId) {
+    wchar_t folder[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, folder);
+    return std::wstring(folder) + L"tamarin-inspect-reader-" + std::to_wstring(inspectorId) + L".dll";
+}
+
+bool Exists(const std::wstring& path) { return GetFileAttributesW(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+// A copy left by an earlier run is cleared at the start; this run's own is gone
+// once the program it was loaded into has ended.
+TEST(ReaderLibrary, RemovedAfterTheProgramAndOldCopiesCleared) {
+    const std::wstring old = ReaderCopy(4000000);  // no process has this id
+    HANDLE planted = CreateFileW(old.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, planted);
+    CloseHandle(planted);
+    const InspectorRun run = Inspector(L"--start \"" + harness::BuildPath(L"Tamarin1.exe") + L"\"");
+    EXPECT_EQ(0u, run.exitCode) << run.output;
+    EXPECT_FALSE(Exists(old)) << "the copy of an earlier run is still there";
+    EXPECT_FALSE(Exists(ReaderCopy(run.processId))) << "this run's copy is still there";
+    DeleteFileW(old.c_str());
+}
 
 }  // namespace

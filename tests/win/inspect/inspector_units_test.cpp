@@ -1,0 +1,148 @@
+// The inspector's own rules, each shown on a small fixture in this process: what
+// the exit code counts and where it stops, an unknown fact name, the status bar's
+// text, and the text codec it shares with the rest of the project.
+#include <windows.h>
+#include <commctrl.h>
+
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "inspect/expectation.h"
+#include "inspect/facts.h"
+#include "inspect/inspection.h"
+#include "inspect/read_controls.h"
+#include "inspect/report.h"
+
+namespace {
+
+using inspect::Outcome;
+using inspect::Read;
+using inspect::Report;
+using inspect::Unreadable;
+
+// ---- the exit code
+
+struct ExitCase {
+    const char* name;
+    int differing;
+    int unreadable;          // facts nobody excuses ("StringGrid1 cells")
+    int excused;             // "UpDown1 increment"
+    int exitCode;
+};
+
+class ExitCode : public testing::TestWithParam<ExitCase> {};
+
+TEST_P(ExitCode, CountsFailuresUpTo254) {
+    const ExitCase& c = GetParam();
+    Report report;
+    for (int i = 0; i < c.differing; ++i) report.Compare("Memo1", "rect " + std::to_string(i), "8,80 145x41", Read("9,80 145x41"));
+    for (int i = 0; i < c.unreadable; ++i) report.Compare("StringGrid1", "cells", "5 x 5", Unreadable("no reader library"));
+    for (int i = 0; i < c.excused; ++i) report.Compare("UpDown1", "increment", "1", Unreadable("no steps"));
+    report.Compare("Button1", "text", "Button1", Read("Button1"));
+    EXPECT_EQ(c.exitCode, inspect::ExitCodeFor(report));
+}
+
+const ExitCase kExitCases[] = {
+    {"AllOk", 0, 0, 0, 0},
+    {"OneDifference", 1, 0, 0, 1},
+    {"UnreadableCounts", 0, 1, 0, 1},
+    {"ExcusedUnreadableDoesNot", 0, 0, 1, 0},
+    {"Both", 2, 1, 1, 3},
+    {"StopsAt254", 300, 0, 0, 254},
+    {"At256NotZero", 256, 0, 0, 254},
+};
+INSTANTIATE_TEST_SUITE_P(Table, ExitCode, testing::ValuesIn(kExitCases),
+                         [](const testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
+
+// ---- an unknown fact name in the expectation
+
+TEST(Expectation, UnknownFactNameIsAnError) {
+    HWND window = CreateWindowExW(0, L"STATIC", L"Form1", WS_OVERLAPPEDWINDOW, 10, 10, 200, 100, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(nullptr, window);
+    const auto expected = inspect::ParseExpectation("[Form1]\ncaption: Form1\ncolour: blue\n");
+    Report report;
+    try {
+        inspect::InspectWindow(GetCurrentProcess(), window, expected, inspect::InProcessFacts{},
+                               inspect::AccessibleTree{}, report);
+        ADD_FAILURE() << "the unknown fact \"colour\" passed as " << inspect::AsText(report);
+    } catch (const std::runtime_error& error) {
+        EXPECT_EQ(std::string("expected window: [Form1] has the fact \"colour\", which the inspector does not read "
+                              "for this window"),
+                  error.what());
+    }
+    DestroyWindow(window);
+}
+
+// ---- the status bar's text
+
+struct StatusCase {
+    const char* name;
+    const wchar_t* text;
+    const char* read;  // UTF-8
+};
+
+class StatusText : public testing::TestWithParam<StatusCase> {};
+
+TEST_P(StatusText, IsRead) {
+    const StatusCase& c = GetParam();
+    INITCOMMONCONTROLSEX classes{sizeof classes, ICC_BAR_CLASSES};
+    ASSERT_TRUE(InitCommonControlsEx(&classes));
+    HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    HWND bar = CreateWindowExW(0, STATUSCLASSNAMEW, L"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, parent, nullptr,
+                               GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(nullptr, bar);
+    SendMessageW(bar, SB_SETTEXTW, 0, reinterpret_cast<LPARAM>(c.text));
+    const inspect::Readings readings = inspect::ReadControl(GetCurrentProcess(), bar);
+    const auto part = readings.find("part text");
+    ASSERT_NE(readings.end(), part);
+    ASSERT_TRUE(part->second.value.has_value()) << part->second.whyUnreadable;
+    EXPECT_EQ(c.read, *part->second.value);
+    DestroyWindow(parent);
+}
+
+const StatusCase kStatusCases[] = {
+    {"Empty", L"", ""},
+    {"Latin", L"Ready", "Ready"},
+    {"Japanese", L"\u6e96\u5099\u5b8c\u4e86", "準備完了"},
+};
+INSTANTIATE_TEST_SUITE_P(Table, StatusText, testing::ValuesIn(kStatusCases),
+                         [](const testing::TestParamInfo<StatusCase>& info) { return std::string(info.param.name); });
+
+// ---- the text codec: the strict one of text/, both ways
+
+struct CodecCase {
+    const char* name;
+    std::string utf8;
+    std::wstring wide;
+    bool bothWays;  // false: only UTF-8 to wide (malformed input)
+};
+
+class Codec : public testing::TestWithParam<CodecCase> {};
+
+TEST_P(Codec, IsTheStrictOne) {
+    const CodecCase& c = GetParam();
+    EXPECT_EQ(c.wide, inspect::Wide(c.utf8));
+    if (c.bothWays) {
+        EXPECT_EQ(c.utf8, inspect::Utf8(c.wide));
+    }
+}
+
+const CodecCase kCodecCases[] = {
+    {"Japanese", "テスト", L"\u30c6\u30b9\u30c8", true},
+    {"OutsideTheBasicPlane", "\xF0\x9F\x98\x80", L"\xD83D\xDE00", true},
+    {"OverlongSlashIsTwoReplacements", "\xC0\xAF", L"\xFFFD\xFFFD", false},
+    {"EncodedSurrogateIsThreeReplacements", "\xED\xA0\x80", L"\xFFFD\xFFFD\xFFFD", false},
+    {"CutSequenceThenAscii", "\xE3\x81" "A", L"\xFFFD\xFFFD" L"A", false},
+};
+INSTANTIATE_TEST_SUITE_P(Table, Codec, testing::ValuesIn(kCodecCases),
+                         [](const testing::TestParamInfo<CodecCase>& info) { return std::string(info.param.name); });
+
+TEST(Codec, LoneSurrogateIsWrittenAsReplacement) {
+    EXPECT_EQ("\xEF\xBF\xBD", inspect::Utf8(L"\xD800"));
+}
+
+}  // namespace

@@ -103,6 +103,13 @@ wine_env_init() {  # build folder [i686 | x86_64, default x86_64]
   wine_env_locale "$out"
   WINE=$(wine_loader "$arch")
   export WINE
+  if [ "$arch" = i686 ]; then
+    x86_32_probe --quiet
+    if [ "$TAMARIN_X86_32" != yes ]; then
+      echo "wine-env: 32-bit Wine cannot run here ($TAMARIN_X86_32_WHY)" >&2
+      return 1
+    fi
+  fi
   if [ ! -x "$WINE" ]; then
     echo "wine-env: Wine's $arch loader $WINE is missing (scripts/setup.sh installs it)" >&2
     return 1

@@ -18,6 +18,7 @@ export TAMARIN_SET_UP=1
 status=0
 summaries=()
 logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
 # ctest over one tree; a tree without tests is an error. Its summary line is kept.
 run_ctest() {  # label, tree, ctest arguments...
   local label=$1 tree=$2 code=0 summary
@@ -34,7 +35,7 @@ run_ctest "host" "$out/host" -j2
 echo "== 32-bit host tests"
 run_ctest "host, 32-bit x86" "$out/host32" -j2
 
-trap wine_env_stop EXIT
+trap 'wine_env_stop; rm -rf "$logs"' EXIT
 wine_display_start
 for arch in $(wine_architectures); do
   if [ "$arch" = i686 ]; then
@@ -64,7 +65,6 @@ else
   echo "test: scripts/fuzz.sh is missing or not executable" >&2
   status=1
 fi
-rm -rf "$logs"
 
 echo "== ctest summaries"
 printf '%s\n' "${summaries[@]}"

@@ -98,8 +98,9 @@ wine_env_locale() {  # build folder
 # its own (the twin's is build/wineprefix, the release's build/wineprefix-i686). The
 # prefix is marked good only when it was created and configured without a failure.
 wine_env_init() {  # build folder [i686 | x86_64, default x86_64]
-  local out=$1 arch=${2:-x86_64}
-  mkdir -p "$out"
+  local out arch=${2:-x86_64}
+  mkdir -p "$1"
+  out=$(cd "$1" && pwd)  # Wine takes only an absolute WINEPREFIX
   wine_env_locale "$out"
   WINE=$(wine_loader "$arch")
   export WINE

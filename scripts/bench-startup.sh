@@ -1,24 +1,29 @@
 #!/usr/bin/env bash
-# Start-up figure under Wine: Tamarin1 (the x86-64 twin) against the same window
-# written directly against the Windows API (bench/raw_form.cpp), started in
-# alternating pairs on a private virtual display. Prints both medians and their ratio.
-#   scripts/bench-startup.sh [pairs]      (default 31)
-#   scripts/bench-startup.sh --phases [runs]   each program's steps timed inside it
-#   scripts/bench-startup.sh --list EXE   the window tree that EXE creates
+# Start-up figure under Wine: Tamarin1 against the same window written directly against
+# the Windows API (bench/raw_form.cpp), each pair built for one architecture and started
+# in alternating pairs on a private virtual display: the release against the 32-bit
+# build under 32-bit Wine (where this machine runs 32-bit x86 code), the x86-64 twin
+# against the 64-bit build. Prints each pair's medians and ratio.
+#   scripts/bench-startup.sh [pairs]          (default 31)
+#   scripts/bench-startup.sh --phases [runs]  each program's steps timed inside it
+#   scripts/bench-startup.sh --list EXE       the window tree that EXE creates
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${TAMARIN_BUILD:-$root/build}
-[ -f "$out/x86_64/build.ninja" ] || "$root/scripts/build.sh"
-cmake --build "$out/x86_64" --target Tamarin1 raw_form startup_driver startup_phases >/dev/null
-
+echo "== packages"
+"$root/scripts/setup.sh"
 source "$root/scripts/wine-env.sh"
+x86_32_probe
+export TAMARIN_SET_UP=1
+architectures=$(wine_architectures)
+for arch in $architectures; do
+  "$root/scripts/build.sh" --only "$arch" Tamarin1 raw_form startup_driver startup_phases >/dev/null
+done
+
 trap wine_env_stop EXIT
-wine_env_init "$out"
 wine_display_start
-wine_server_start
 
 windows_path() { printf 'Z:%s' "${1//\//\\}"; }
-driver="$out/x86_64/bench/startup_driver.exe"
 # The median of each "name=ms" field over the lines read.
 phase_medians() {
   awk '{ for (i = 1; i <= NF; i++) { split($i, kv, "="); if (!(kv[1] in seen)) { seen[kv[1]] = 1; order[++n] = kv[1] }
@@ -30,18 +35,35 @@ phase_medians() {
              printf "   (medians in ms of %d runs)\n", m }'
 }
 
-if [ "${1:-}" = "--list" ]; then
-  "$WINE" "$driver" --list "$(windows_path "$(realpath "$2")")"
-elif [ "${1:-}" = "--phases" ]; then
-  runs=${2:-11}
-  tamarin=() raw=()
-  for _ in $(seq "$runs"); do
-    tamarin+=("$("$WINE" "$out/x86_64/bench/startup_phases.exe" | tr -d '\r')")
-    raw+=("$("$WINE" "$out/x86_64/bench/raw_form.exe" --phases | tr -d '\r')")
-  done
-  echo "Tamarin1 steps:"; printf '%s\n' "${tamarin[@]}" | phase_medians
-  echo "raw_form steps:"; printf '%s\n' "${raw[@]}" | phase_medians
-else
-  "$WINE" "$driver" "$(windows_path "$out/x86_64/Tamarin1.exe")" \
-    "$(windows_path "$out/x86_64/bench/raw_form.exe")" "${1:-31}"
+if [ "${1:-}" = --list ]; then
+  exe=$(realpath "$2")
+  arch=x86_64
+  [ "$(pe_kind "$exe")" = "PE32, i686" ] && arch=i686
+  wine_env_init "$out" "$arch" >/dev/null
+  wine_server_start
+  "$WINE" "$out/$arch/bench/startup_driver.exe" --list "$(windows_path "$exe")"
+  exit 0
 fi
+
+for arch in $architectures; do
+  if [ "$arch" = i686 ]; then what="the release (PE32, i686) against raw_form for i686, 32-bit Wine"
+  else what="the twin (PE32+, x86-64) against raw_form for x86-64, 64-bit Wine"; fi
+  echo "== start-up: $what"
+  wine_env_init "$out" "$arch" >/dev/null
+  wine_server_start
+  tree=$out/$arch
+  if [ "${1:-}" = --phases ]; then
+    tamarin=() raw=()
+    for _ in $(seq "${2:-11}"); do
+      tamarin+=("$("$WINE" "$tree/bench/startup_phases.exe" | tr -d '\r')")
+      raw+=("$("$WINE" "$tree/bench/raw_form.exe" --phases | tr -d '\r')")
+    done
+    echo "Tamarin1 steps:"; printf '%s\n' "${tamarin[@]}" | phase_medians
+    echo "raw_form steps:"; printf '%s\n' "${raw[@]}" | phase_medians
+  else
+    "$WINE" "$tree/bench/startup_driver.exe" "$(windows_path "$tree/Tamarin1.exe")" \
+      "$(windows_path "$tree/bench/raw_form.exe")" "${1:-31}" | tr -d '\r' | sed "s/^/$arch: /"
+  fi
+  wine_server_stop
+done
+[ "$TAMARIN_X86_32" = yes ] || echo "i686: not measured; $(x86_32_say | sed 's/^== //')"

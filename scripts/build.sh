@@ -1,12 +1,27 @@
 #!/usr/bin/env bash
-# Builds everything: the host tree (tools, host tests), the same host tests as 32-bit
-# x86 (run under an emulator), then Tamarin1.exe for i686 (the release) and its x86-64
-# twin (the one that runs here under Wine).
+# Builds the trees under build/:
+#   scripts/build.sh                     everything: the host tree (tools, host tests), the
+#                                        same host tests as 32-bit x86, Tamarin1.exe for i686
+#                                        (the release) and its x86-64 twin, with their tests
+#   scripts/build.sh --only ARCH TARGET...   the host tools and TARGETs of ARCH's tree only
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
-echo "== packages"
-"$root/scripts/setup.sh"
 out=${TAMARIN_BUILD:-$root/build}
+only=
+if [ "${1:-}" = --only ]; then
+  [ $# -ge 3 ] || { echo "usage: $0 [--only i686|x86_64 TARGET...]" >&2; exit 2; }
+  only=$2
+  shift 2
+fi
+
+source "$root/scripts/wine-env.sh"
+# A parent script that set up and probed has said so (TAMARIN_SET_UP) and has printed
+# the probe's answer; it is exported to this script.
+if [ -z "${TAMARIN_SET_UP:-}" ]; then
+  echo "== packages"
+  "$root/scripts/setup.sh"
+fi
+x86_32_probe
 
 # Configures every time, so that a changed option reaches an existing tree too;
 # on a configured tree this costs a second.
@@ -14,19 +29,37 @@ configure() {  # folder, extra cmake arguments...
   local dir=$1; shift
   cmake -S "$root" -B "$out/$dir" -G Ninja -DTAMARIN_BUILD_ROOT="$out" "$@" >/dev/null
 }
+configure_windows() {  # arch
+  configure "$1" -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$1.cmake" \
+    -DTAMARIN_HOST_TOOLS="$out/host/tools" -DTAMARIN_WINE="$(wine_loader "$1")"
+}
 
 echo "== host build ($out/host)"
 configure host -DCMAKE_BUILD_TYPE=Debug -DTAMARIN_SANITIZE=ON
+if [ -n "$only" ]; then
+  cmake --build "$out/host" --target formc iconc
+  echo "== ${only/_/-} build ($out/$only): $*"
+  configure_windows "$only"
+  cmake --build "$out/$only" --target "$@"
+  exit 0
+fi
 cmake --build "$out/host"
-echo "== 32-bit host build ($out/host32)"
+
+if [ "$TAMARIN_X86_32" = yes ]; then
+  emulator=
+  echo "== 32-bit host build ($out/host32), run natively"
+else
+  emulator=$(command -v qemu-i386-static || command -v qemu-i386) ||
+    { echo "build: no qemu-i386-static or qemu-i386 to run the 32-bit host tests (scripts/setup.sh installs it)" >&2; exit 1; }
+  echo "== 32-bit host build ($out/host32), run through $emulator"
+fi
 configure host32 -DCMAKE_BUILD_TYPE=Debug -DTAMARIN_SANITIZE=OFF \
-  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-linux-i386.cmake"
+  -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-linux-i386.cmake" -DTAMARIN_I386_EMULATOR="$emulator"
 cmake --build "$out/host32"
 for arch in i686 x86_64; do
   echo "== ${arch/_/-} build ($out/$arch)"
-  configure "$arch" -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$arch.cmake" \
-    -DTAMARIN_HOST_TOOLS="$out/host/tools"
+  configure_windows "$arch"
   cmake --build "$out/$arch"
 done
 echo "build: $out/i686/Tamarin1.exe (release, PE32) and $out/x86_64/Tamarin1.exe (twin)"

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the libFuzzer targets with clang and runs every fuzz_* executable for the given time.
+# Builds the libFuzzer targets with clang and runs every fuzz_* executable for the given time,
+# as many side by side as the machine has cores.
 # usage: scripts/fuzz.sh <build-root> <seconds>
 # The seed corpus holds <build-root>/host/TFORM1.bin (build the host tree first) and the
 # files of tests/fuzz/seeds/ if that folder exists. Findings land in <build-root>/fuzz/findings/.
@@ -34,20 +35,29 @@ else
 fi
 if [ -d "$root/tests/fuzz/seeds" ]; then cp "$root"/tests/fuzz/seeds/* "$seeds/" 2>/dev/null || true; fi
 
-status=0
+# The targets run side by side, one per core; each reports when all have ended.
+jobs=$(nproc)
+declare -A pids=()
 for target in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge "$jobs" ]; do sleep 1; done
   exe=$(find "$dir" -type f -name "$target" -perm -u+x | head -n 1)
   corpus=$dir/corpus/$target
   findings=$dir/findings/$target
   mkdir -p "$corpus" "$findings"
   echo "fuzz: running $target for $seconds s"
-  if ! "$exe" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$findings/" \
-       "$corpus" "$seeds" >"$dir/$target.log" 2>&1; then
-    echo "fuzz: $target FOUND A FAULT; see $dir/$target.log and $findings/" >&2
+  "$exe" -max_total_time="$seconds" -print_final_stats=1 -artifact_prefix="$findings/" \
+    "$corpus" "$seeds" >"$dir/$target.log" 2>&1 &
+  pids[$target]=$!
+done
+
+status=0
+for target in "${targets[@]}"; do
+  if ! wait "${pids[$target]}"; then
+    echo "fuzz: $target FOUND A FAULT; see $dir/$target.log and $dir/findings/$target/" >&2
     tail -n 40 "$dir/$target.log" >&2
     status=1
   else
-    grep -E '^stat::number_of_executed_units|^#[0-9]+.*DONE' "$dir/$target.log" | tail -n 2 || true
+    echo "fuzz: $target: $(grep -E '^stat::number_of_executed_units' "$dir/$target.log" | tail -n 1)"
   fi
 done
 exit $status

@@ -1,18 +1,29 @@
 #!/usr/bin/env bash
-# Builds everything and starts Tamarin1 (the x86-64 twin) under Wine, in the
-# Japanese locale the program is laid out for. Each stage is named as it starts.
+# Builds and starts the release, build/i686/Tamarin1.exe, under 32-bit Wine, in the
+# Japanese locale the program is laid out for; where this machine cannot run 32-bit x86
+# code, the x86-64 twin instead, and it says so. It builds only what it starts: the
+# host tools the build needs and that one program. Each stage is named as it starts.
 # With a DISPLAY the window opens there and the script waits until it is closed.
 # Without one: a virtual display, a screenshot of the main window's own rectangle,
 # then the window is closed with Alt+F4 as a user would, and the exit code is printed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${TAMARIN_BUILD:-$root/build}
-"$root/scripts/build.sh"   # names its stages: packages, host, i686 and x86-64 builds
-exe="$out/x86_64/Tamarin1.exe"
-
+echo "== packages"
+"$root/scripts/setup.sh"
 source "$root/scripts/wine-env.sh"
+x86_32_probe
+export TAMARIN_SET_UP=1
+arch=i686
+[ "$TAMARIN_X86_32" = yes ] || arch=x86_64
+"$root/scripts/build.sh" --only "$arch" Tamarin1
+exe="$out/$arch/Tamarin1.exe"
+started="$(basename "$exe") ($(pe_kind "$exe"))"
+[ "$arch" = i686 ] || started+=", the twin: 32-bit x86 cannot run here"
+echo "== $started: $exe"
+
 trap wine_env_stop EXIT
-wine_env_init "$out"       # names its stage: the Wine prefix
+wine_env_init "$out" "$arch"   # names its stage: the Wine prefix
 
 if [ -n "${DISPLAY:-}" ]; then
   echo "== Tamarin1 on $DISPLAY"
@@ -66,3 +77,4 @@ wait "$app"
 code=$?
 set -e
 echo "Tamarin1 exit code: $code"
+exit "$code"

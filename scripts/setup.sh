@@ -1,25 +1,57 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need. Idempotent: quiet and quick when all is present.
+# Only names that every current Debian release has; where 32-bit x86 code runs, also
+# 32-bit Wine (architecture i386), and where it does not, the user-mode emulator instead.
 set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
 
 packages=(
-  cmake ninja-build g++ clang libclang-rt-14-dev
+  cmake ninja-build g++ clang libclang-rt-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools
   googletest libbenchmark-dev
   wine64 xvfb xdotool imagemagick fonts-horai-umefont
   python3 locales
-  g++-multilib qemu-user-static
+  g++-multilib
 )
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
-
-echo "setup: installing ${missing[*]}" >&2
 sudo_cmd=()
 [ "$(id -u)" -eq 0 ] || sudo_cmd=(sudo)
 export DEBIAN_FRONTEND=noninteractive
-"${sudo_cmd[@]}" apt-get update -qq
-"${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+updated=
+apt_update_once() {
+  [ -n "$updated" ] && return 0
+  "${sudo_cmd[@]}" apt-get update -qq
+  updated=1
+}
+install_missing() {  # packages...
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "setup: installing ${missing[*]}" >&2
+  apt_update_once
+  "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+}
+
+install_missing "${packages[@]}"
+
+source "$root/scripts/wine-env.sh"
+x86_32_probe --quiet
+if [ "$TAMARIN_X86_32" = yes ]; then
+  if ! dpkg --print-foreign-architectures | grep -qx i386; then
+    echo "setup: adding the i386 architecture" >&2
+    "${sudo_cmd[@]}" dpkg --add-architecture i386
+    updated=
+  fi
+  install_missing wine32:i386
+elif ! command -v qemu-i386-static >/dev/null && ! command -v qemu-i386 >/dev/null; then
+  # The 32-bit host tests run through the user-mode emulator. Debian has moved its
+  # static build between packages over releases: take the one this release offers.
+  apt_update_once
+  if apt-cache show qemu-user-static 2>/dev/null | grep -q '^Filename:'; then
+    install_missing qemu-user-static
+  else
+    install_missing qemu-user
+  fi
+fi

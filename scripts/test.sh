@@ -1,37 +1,72 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: the host tests (sanitizers on, then again
-# as 32-bit x86 under an emulator), the Windows-side tests of the x86-64 twin under
-# Wine on a private virtual display, and the fuzz targets for a bounded time.
+# Builds everything and runs every test: the host tests (sanitizers on, then again as
+# 32-bit x86, natively where this machine runs it, else under the emulator), the
+# Windows-side tests of each tree under Wine in a prefix of its own on a private
+# virtual display (the release under 32-bit Wine where 32-bit x86 code runs, and the
+# x86-64 twin), and the fuzz targets for a bounded time. Ends with ctest's summary
+# line for each tree.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${TAMARIN_BUILD:-$root/build}
+echo "== packages"
+"$root/scripts/setup.sh"
+source "$root/scripts/wine-env.sh"
+x86_32_probe
+export TAMARIN_SET_UP=1
 "$root/scripts/build.sh"
 
 status=0
-echo "== host tests"
-ctest --test-dir "$out/host" --output-on-failure -j2 || status=1
-# The same host tests as 32-bit x86, each run through the emulator named by the tree.
-ctest --test-dir "$out/host32" --output-on-failure -j2 || status=1
+summaries=()
+logs=$(mktemp -d)
+trap 'rm -rf "$logs"' EXIT
+# ctest over one tree; a tree without tests is an error. Its summary line is kept.
+run_ctest() {  # label, tree, ctest arguments...
+  local label=$1 tree=$2 code=0 summary
+  shift 2
+  ctest --test-dir "$tree" --no-tests=error --output-on-failure "$@" 2>&1 | tee "$logs/ctest.log" || code=$?
+  summary=$(grep -E '^[0-9]+% tests passed' "$logs/ctest.log" | tail -n 1 || true)
+  [ -n "$summary" ] || summary="no summary from ctest (exit code $code)"
+  summaries+=("$label: $summary")
+  [ $code -eq 0 ] || status=1
+}
 
-source "$root/scripts/wine-env.sh"
-trap wine_env_stop EXIT
-wine_env_init "$out"
+echo "== host tests"
+run_ctest "host" "$out/host" -j2
+echo "== 32-bit host tests"
+run_ctest "host, 32-bit x86" "$out/host32" -j2
+
+trap 'wine_env_stop; rm -rf "$logs"' EXIT
 wine_display_start
-wine_server_start
-export TAMARIN_ARTIFACTS="$out/artifacts"
-mkdir -p "$TAMARIN_ARTIFACTS"
-echo "== Windows-side tests under Wine"
-ctest --test-dir "$out/x86_64" --output-on-failure || status=1
+for arch in $(wine_architectures); do
+  if [ "$arch" = i686 ]; then
+    label="i686 (the release, 32-bit Wine)"
+  else
+    label="x86-64 (the twin, 64-bit Wine)"
+  fi
+  echo "== Windows-side tests: $label"
+  export TAMARIN_ARTIFACTS="$out/artifacts/$arch"
+  mkdir -p "$TAMARIN_ARTIFACTS"
+  wine_env_init "$out" "$arch"
+  wine_server_start
+  run_ctest "$label" "$out/$arch"
+  wine_server_stop
+done
+[ "$TAMARIN_X86_32" = yes ] || summaries+=("i686 (the release): not run, $(x86_32_say | sed 's/^== //')")
 wine_env_stop
 # Screenshots are taken as bitmaps inside Wine; keep them as PNG.
-for shot in "$TAMARIN_ARTIFACTS"/*.bmp; do
+for shot in "$out"/artifacts/*/*.bmp; do
   [ -e "$shot" ] && convert "$shot" "${shot%.bmp}.png" && rm -f "$shot"
 done
 
+echo "== fuzzing"
 if [ -x "$root/scripts/fuzz.sh" ]; then
-  echo "== fuzzing"
   "$root/scripts/fuzz.sh" "$out" "${TAMARIN_FUZZ_SECONDS:-60}" || status=1
+else
+  echo "test: scripts/fuzz.sh is missing or not executable" >&2
+  status=1
 fi
 
+echo "== ctest summaries"
+printf '%s\n' "${summaries[@]}"
 [ $status -eq 0 ] && echo "test: all passed" || echo "test: FAILURES (see above)"
 exit $status

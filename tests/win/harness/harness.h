@@ -18,7 +18,7 @@
 
 namespace harness {
 
-// Where the executables under test lie: the x86-64 build tree.
+// Where the executables under test lie: the build tree this test was built in (i686 or x86_64).
 std::wstring BuildPath(const std::wstring& relative);
 inline std::wstring TamarinExe() { return BuildPath(L"Tamarin1.exe"); }
 

@@ -76,7 +76,7 @@ std::vector<std::string> Differences(const std::string& report) {
 
 struct Case {
     const char* name;
-    const wchar_t* program;  // in the x86-64 build tree
+    const wchar_t* program;  // in the build tree of the test itself
     bool behaviour;
     const char* difference;  // the one expected, or null for none
 };

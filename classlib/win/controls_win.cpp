@@ -10,9 +10,11 @@
 namespace {
 
 // The peer of each of our windows, kept in the process: a window property would
-// cost a call into the window system on every message.
+// cost a call into the window system on every message. Never destroyed: the
+// application object, made before it, destroys the form and its windows after the
+// process's other statics are gone.
 std::unordered_map<HWND, WindowPeer*>& PeersByWindow() {
-    static std::unordered_map<HWND, WindowPeer*> peers;
+    static auto& peers = *new std::unordered_map<HWND, WindowPeer*>;
     return peers;
 }
 

@@ -14,8 +14,10 @@ namespace {
 
 class MenuBarPeer;
 
+// Never destroyed: the last menu peers go with the form, which the application
+// object destroys after the process's other statics.
 std::vector<MenuBarPeer*>& LivePeers() {
-    static std::vector<MenuBarPeer*> peers;
+    static auto& peers = *new std::vector<MenuBarPeer*>;
     return peers;
 }
 

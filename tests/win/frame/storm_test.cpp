@@ -419,8 +419,9 @@ protected:
         Pump();
     }
 
-    // Runs one storm; a failure tells the seed and the events up to it.
-    static void RunStorm(int seed, int events) {
+    // Runs one storm and returns its events; a failure tells the seed and the events
+    // up to it.
+    static std::string RunStorm(int seed, int events) {
         EventMaker maker(seed);
         const std::vector<std::wstring> rows = ListViewRows();
         std::ostringstream done;
@@ -442,17 +443,21 @@ protected:
             broken += BrokenRules(rows);
             if (!broken.empty()) {
                 ADD_FAILURE() << "seed " << seed << ", after the events\n" << done.str() << "broke:\n" << broken;
-                return;
+                ruleBroken_ = true;
+                return done.str();
             }
         }
+        return done.str();
     }
 
     static SIZE startSize_;
     static Watchdog* watchdog_;
+    static bool ruleBroken_;
 };
 
 SIZE Storm::startSize_{};
 Watchdog* Storm::watchdog_ = nullptr;
+bool Storm::ruleBroken_ = false;
 
 // Key sequences in RichEdit1 that once split a paragraph break (the caret stepped
 // between its CR and LF) and then corrupted the process's heap, with the text they
@@ -514,21 +519,25 @@ TEST_F(Storm, ControlsKeepTheirRulesAndTheProcessGivesBackWhatItTook) {
         RunStorm(warmUp, events);
         Calm();
     }
-    const GuiCounts before = CountGuiObjects();
+    GuiCounts before = CountGuiObjects();
     const bool gdiCounted = before.gdiObjects >= 0;
     if (!gdiCounted) {
         std::printf("GDI objects: not counted here (%s); the leak check covers windows and USER objects only\n",
                     GuiCountSource());
     }
-    for (int seed = firstSeed; seed < firstSeed + storms && !HasFailure(); ++seed) {
-        RunStorm(seed, events);
+    // A storm that leaves more behind is reported, and the next one is measured from
+    // there: one that only grows once is a cache, one that grows every time a leak.
+    for (int seed = firstSeed; seed < firstSeed + storms && !ruleBroken_; ++seed) {
+        const std::string done = RunStorm(seed, events);
         Calm();
         const GuiCounts after = CountGuiObjects();
-        EXPECT_EQ(before.windows, after.windows) << "seed " << seed << ": " << after.Describe();
+        const std::string what = "seed " + std::to_string(seed) + ": " + after.Describe() + " after\n" + done;
+        EXPECT_EQ(before.windows, after.windows) << what;
         if (gdiCounted) {
-            EXPECT_EQ(before.gdiObjects, after.gdiObjects) << "seed " << seed << ": " << after.Describe();
+            EXPECT_EQ(before.gdiObjects, after.gdiObjects) << what;
         }
-        EXPECT_EQ(before.userObjects, after.userObjects) << "seed " << seed << ": " << after.Describe();
+        EXPECT_EQ(before.userObjects, after.userObjects) << what;
+        before = after;
     }
     watchdog_ = nullptr;
     std::printf("storm: seeds %d to %d, %d events each\n", firstSeed, firstSeed + storms - 1, events);

@@ -102,7 +102,7 @@ inline Totals RunOnce(HWND form, const std::vector<SIZE>& sizes) {
     return totals;
 }
 
-// One lap to warm the caches, one lap measured; back to the start size between them.
+// The first sizes once to warm the caches, then the whole cycle measured.
 inline void Run(HWND form) {
     RunUntilIdle();
     HHOOK sent = SetWindowsHookExW(WH_CALLWNDPROC, SentHook, nullptr, GetCurrentThreadId());
@@ -112,7 +112,7 @@ inline void Run(HWND form) {
         std::exit(2);
     }
     const std::vector<SIZE> sizes = Sizes();
-    RunOnce(form, sizes);
+    RunOnce(form, std::vector<SIZE>(sizes.begin(), sizes.begin() + 20));
     const Totals totals = RunOnce(form, sizes);
     UnhookWindowsHookEx(sent);
     UnhookWindowsHookEx(taken);

@@ -3,7 +3,7 @@
 // each run in a fresh process, and prints the medians of each and their ratio.
 // Not a test: it prints figures.
 //
-//   resize_driver [runs]     (default 11; both programs are found beside the driver)
+//   resize_driver [runs]     (default 5; both programs are found beside the driver)
 #include <windows.h>
 
 #include <algorithm>
@@ -99,7 +99,7 @@ void Print(const char* name, const Figures& figures) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    const int runs = argc > 1 ? _wtoi(argv[1]) : 11;
+    const int runs = argc > 1 ? _wtoi(argv[1]) : 5;
     if (argc > 2 || runs < 1) {
         std::fwprintf(stderr, L"usage: resize_driver [runs]   (runs at least 1)\n");
         return 2;

@@ -159,17 +159,21 @@ void FormWindowPeer::Relayout() {
     ShowScrollBars();
     const POINT current = ScrollOffset();
     ApplyScroll(POINT{axes_.horizontal.Clamp(current.x), axes_.vertical.Clamp(current.y)});
-    // Where the client area shrank, the windows its new edge cuts are drawn again
-    // whole: a control cut by the edge draws its border there differently.
+    // Where an edge of the client area moved, the windows it cuts or cut before are
+    // drawn again whole: a control cut by the edge draws itself differently there.
     GetClientRect(Handle(), &client);
-    if (IsWindowVisible(Handle()) && (client.right < client_.cx || client.bottom < client_.cy)) {
+    const bool widthChanged = client.right != client_.cx, heightChanged = client.bottom != client_.cy;
+    if (IsWindowVisible(Handle()) && (widthChanged || heightChanged)) {
+        auto crosses = [](const RECT& rect, bool vertical, LONG edge) {
+            return vertical ? rect.left < edge && rect.right > edge : rect.top < edge && rect.bottom > edge;
+        };
         for (HWND child = GetWindow(Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
             RECT rect{};
             GetWindowRect(child, &rect);
             MapWindowPoints(HWND_DESKTOP, Handle(), reinterpret_cast<POINT*>(&rect), 2);
-            const bool cutRight = client.right < client_.cx && rect.left < client.right && rect.right > client.right;
-            const bool cutBottom = client.bottom < client_.cy && rect.top < client.bottom && rect.bottom > client.bottom;
-            if (IsWindowVisible(child) && (cutRight || cutBottom)) {
+            const bool cut = (widthChanged && (crosses(rect, true, client.right) || crosses(rect, true, client_.cx))) ||
+                             (heightChanged && (crosses(rect, false, client.bottom) || crosses(rect, false, client_.cy)));
+            if (cut && IsWindowVisible(child)) {
                 RedrawWindow(Handle(), &rect, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
             }
         }

@@ -137,10 +137,11 @@ private:
 
 // Runs place, gathering the moves its ApplyBounds calls ask for, and makes them in
 // one batch (DeferWindowPos) when it returns. A window already in place does not
-// move; one whose size changes is drawn anew as a whole (its edges and grips were
-// drawn for the old size); one that only moves keeps its pixels, which the system
-// copies. Every peer asked is told BoundsApplied after the batch. Nested calls join
-// the outermost batch.
+// move; one whose size changes, or that its parent's edge cuts before or after, is
+// drawn anew as a whole (edges and grips were drawn for the old size); one that only
+// moves keeps its pixels, which the system copies, and its old place is repainted
+// by the parent. Every peer asked is told BoundsApplied after the batch. Nested
+// calls join the outermost batch.
 void MoveTogether(const std::function<void()>& place);
 
 using PeerFactory = std::function<std::unique_ptr<ControlPeer>(TControl&)>;

@@ -207,8 +207,7 @@ void FormWindowPeer::ApplyScroll(POINT position) {
     SetScrollPos(Handle(), SB_VERT, position.y, TRUE);
     const bool scrolled = placed_.x != position.x || placed_.y != position.y;
     placed_ = position;
-    // The child windows move in one batch; a window that only changed size, or the
-    // status bar that only moved, is drawn anew, and nothing else is.
+    // The child windows move in one batch, which repaints only what it leaves stale.
     MoveTogether([this] { PlaceContent(); });
     if (scrolled && IsWindowVisible(Handle())) {
         // A new position: everything moved, and the whole client area is drawn anew.

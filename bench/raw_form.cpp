@@ -9,12 +9,14 @@
 #include <cstring>
 
 #include "bench/phase_clock.h"
+#include "bench/resize_cycle.h"
 
 namespace {
 
 HINSTANCE instance;
 HFONT windowFont;
-HWND form, button1;
+HWND form, button1, toolBar, statusBar;
+bool layingOut = false;
 
 // ---- the menu bar ----
 
@@ -71,8 +73,65 @@ void DrawCentredText(HDC dc, const wchar_t* text, RECT rect) {
     DrawTextW(dc, text, -1, &rect, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
 }
 
+// ---- a change of size ----
+
+// What the content needs: the calendar's right edge, the tree's bottom edge plus the
+// status bar. This program never scrolls: the bars show, the content stays.
+const int kContentWidth = 583, kContentHeight = 428, kStatusHeight = 19;
+
+// The scroll bars while the content does not fit (a bar taking room can bring the
+// other), the tool bar across and the status bar along the bottom of the area laid
+// out, which is never smaller than the content, both moved in one batch; the grip
+// only while the status bar's corner is the client area's.
+void LayOut() {
+    if (layingOut || !statusBar) return;
+    layingOut = true;
+    RECT client;
+    GetClientRect(form, &client);
+    const LONG_PTR style = GetWindowLongPtrW(form, GWL_STYLE);
+    const int barWidth = GetSystemMetrics(SM_CXVSCROLL), barHeight = GetSystemMetrics(SM_CYHSCROLL);
+    const int width = client.right + ((style & WS_VSCROLL) ? barWidth : 0);
+    const int height = client.bottom + ((style & WS_HSCROLL) ? barHeight : 0);
+    bool horizontal = false, vertical = false;
+    for (int pass = 0; pass < 2; ++pass) {
+        horizontal = width - (vertical ? barWidth : 0) < kContentWidth;
+        vertical = height - (horizontal ? barHeight : 0) < kContentHeight;
+    }
+    const int pageWidth = width - (vertical ? barWidth : 0), pageHeight = height - (horizontal ? barHeight : 0);
+    SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE | SIF_POS, 0, kContentWidth - 1,
+                    static_cast<UINT>(pageWidth), 0, 0};
+    if (horizontal) SetScrollInfo(form, SB_HORZ, &info, TRUE);
+    ShowScrollBar(form, SB_HORZ, horizontal);
+    info.nMax = kContentHeight - 1;
+    info.nPage = static_cast<UINT>(pageHeight);
+    if (vertical) SetScrollInfo(form, SB_VERT, &info, TRUE);
+    ShowScrollBar(form, SB_VERT, vertical);
+
+    const int areaWidth = pageWidth > kContentWidth ? pageWidth : kContentWidth;
+    const int areaHeight = pageHeight > kContentHeight ? pageHeight : kContentHeight;
+    RECT oldStatus;
+    GetWindowRect(statusBar, &oldStatus);
+    HDWP batch = BeginDeferWindowPos(2);
+    batch = DeferWindowPos(batch, toolBar, nullptr, 0, 0, areaWidth, 22, SWP_NOZORDER | SWP_NOACTIVATE);
+    batch = DeferWindowPos(batch, statusBar, nullptr, 0, areaHeight - kStatusHeight, areaWidth, kStatusHeight,
+                           SWP_NOZORDER | SWP_NOACTIVATE);
+    EndDeferWindowPos(batch);
+    const LONG_PTR statusStyle = GetWindowLongPtrW(statusBar, GWL_STYLE);
+    const bool grip = areaWidth == pageWidth && areaHeight == pageHeight;
+    if (grip != ((statusStyle & SBARS_SIZEGRIP) != 0)) {
+        SetWindowLongPtrW(statusBar, GWL_STYLE, grip ? statusStyle | SBARS_SIZEGRIP : statusStyle & ~SBARS_SIZEGRIP);
+        InvalidateRect(statusBar, nullptr, TRUE);
+    } else if (oldStatus.right - oldStatus.left != areaWidth) {
+        InvalidateRect(statusBar, nullptr, TRUE);  // the grip or the panel's edge moved
+    }
+    layingOut = false;
+}
+
 LRESULT CALLBACK FormProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
+        case WM_SIZE:
+            LayOut();
+            return 0;
         case WM_ERASEBKGND: {
             RECT client;
             GetClientRect(window, &client);
@@ -273,7 +332,7 @@ void CreateStandardControls() {
 }
 
 void CreateFrame() {
-    HWND toolBar = Child(form, TOOLBARCLASSNAMEW, L"ToolBar1",
+    toolBar = Child(form, TOOLBARCLASSNAMEW, L"ToolBar1",
                          WS_CLIPCHILDREN | CCS_NOPARENTALIGN | CCS_NORESIZE | TBSTYLE_FLAT | TBSTYLE_WRAPABLE, 0,
                          0, 0, 610, 22);
     SendMessageW(toolBar, TB_BUTTONSTRUCTSIZE, sizeof(TBBUTTON), 0);
@@ -426,7 +485,7 @@ void CreateStatusBar() {
     NONCLIENTMETRICSW metrics{};
     metrics.cbSize = sizeof metrics;
     SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
-    HWND statusBar = Child(form, STATUSCLASSNAMEW, L"", CCS_NOPARENTALIGN | CCS_NORESIZE | SBARS_SIZEGRIP, 0, 0,
+    statusBar = Child(form, STATUSCLASSNAMEW, L"", CCS_NOPARENTALIGN | CCS_NORESIZE | SBARS_SIZEGRIP, 0, 0,
                            client.bottom - 19, client.right, 19, CreateFontIndirectW(&metrics.lfStatusFont));
     int edge = -1;
     SendMessageW(statusBar, SB_SIMPLE, FALSE, 0);
@@ -436,9 +495,11 @@ void CreateStatusBar() {
 
 }  // namespace
 
-// With --phases the program times its steps, prints them and ends once idle.
+// With --phases the program times its steps, prints them and ends once idle; with
+// --resize it runs the resize cycle instead of waiting for the user.
 int WINAPI WinMain(HINSTANCE thisInstance, HINSTANCE, LPSTR commandLine, int) {
     const bool phases = std::strstr(commandLine, "--phases") != nullptr;
+    const bool resize = std::strstr(commandLine, "--resize") != nullptr;
     PhaseClock clock;
     if (phases) clock.Mark("to_entry");
     instance = thisInstance;
@@ -483,6 +544,10 @@ int WINAPI WinMain(HINSTANCE thisInstance, HINSTANCE, LPSTR commandLine, int) {
         while (PeekMessageW(&pending, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&pending);
         clock.Mark("idle");
         clock.End();
+        return 0;
+    }
+    if (resize) {
+        resize_cycle::Run(form);
         return 0;
     }
 

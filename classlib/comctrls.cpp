@@ -497,6 +497,7 @@ TAMARIN_SETTER(TProgressBar, Smooth, bool, smooth_)
 TAMARIN_SETTER(TProgressBar, Min, int, min_)
 TAMARIN_SETTER(TProgressBar, Max, int, max_)
 TAMARIN_SETTER(TProgressBar, Position, int, position_)
+TAMARIN_SETTER(TProgressBar, Step, int, step_)
 
 // ---- up-down
 

@@ -353,7 +353,7 @@ public:
     int Position() const { return position_; }
     void SetPosition(int value);
     int Step() const { return step_; }
-    void SetStep(int value) { step_ = value; }
+    void SetStep(int value);
     TProgressBarOrientation Orientation() const { return orientation_; }
     void SetOrientation(TProgressBarOrientation value);
     bool Smooth() const { return smooth_; }

@@ -37,8 +37,16 @@ const ClassInfo& TScrollingWinControl::StaticClass() {
 
 TScrollingWinControl::TScrollingWinControl(TComponent* owner)
     : TWinControl(owner),
-      horz_(std::make_unique<TControlScrollBar>(TScrollBarKind::sbHorizontal)),
-      vert_(std::make_unique<TControlScrollBar>(TScrollBarKind::sbVertical)) {}
+      horz_(std::make_unique<TControlScrollBar>(TScrollBarKind::sbHorizontal, this)),
+      vert_(std::make_unique<TControlScrollBar>(TScrollBarKind::sbVertical, this)) {}
+
+void TControlScrollBar::SetPosition(int value) {
+    if (Assign(position_, value) && owner_) owner_->ScrollBarMoved(kind_);
+}
+
+void TScrollingWinControl::ScrollBarMoved(TScrollBarKind kind) {
+    Changed(kind == TScrollBarKind::sbHorizontal ? prop::HorzScrollBar : prop::VertScrollBar);
+}
 
 const ClassInfo& TCustomForm::StaticClass() {
     using F = TCustomForm;

@@ -9,17 +9,22 @@ class TMainMenu;
 enum class TScrollBarKind { sbHorizontal, sbVertical };
 extern const EnumInfo ScrollBarKindType;
 
+class TScrollingWinControl;
+
 class TControlScrollBar : public TPersistent {
     TAMARIN_CLASS(TControlScrollBar)
 public:
-    explicit TControlScrollBar(TScrollBarKind kind) : kind_(kind) {}
+    // owner: the control whose content this bar scrolls, told of a new position.
+    explicit TControlScrollBar(TScrollBarKind kind, TScrollingWinControl* owner = nullptr)
+        : kind_(kind), owner_(owner) {}
     TScrollBarKind Kind() const { return kind_; }
     int Increment() const { return increment_; }
     void SetIncrement(int value) { increment_ = value; }
     int Margin() const { return margin_; }
     void SetMargin(int value) { margin_ = value; }
     int Position() const { return position_; }
-    void SetPosition(int value) { position_ = value; }
+    // The owner announces a new position as its HorzScrollBar or VertScrollBar.
+    void SetPosition(int value);
     int Range() const { return range_; }
     void SetRange(int value) { range_ = value; }
     bool Smooth() const { return smooth_; }
@@ -31,6 +36,7 @@ public:
 
 private:
     TScrollBarKind kind_;
+    TScrollingWinControl* owner_;
     int increment_ = 8;
     int margin_ = 0;
     int position_ = 0;
@@ -50,6 +56,9 @@ public:
     void SetAutoScroll(bool value);
 
 private:
+    friend class TControlScrollBar;
+    void ScrollBarMoved(TScrollBarKind kind);
+
     std::unique_ptr<TControlScrollBar> horz_;
     std::unique_ptr<TControlScrollBar> vert_;
     bool autoScroll_ = true;

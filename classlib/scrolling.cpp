@@ -45,3 +45,11 @@ int ScrollTarget(const ScrollAxis& axis, int position, ScrollRequest request, in
     }
     return axis.Clamp(position);
 }
+
+int WheelTarget(const ScrollAxis& axis, int position, int notchesForward, unsigned linesPerNotch, int lineStep) {
+    if (linesPerNotch == kWheelPagePerNotch) return axis.Clamp(position + notchesForward * axis.page);
+    // A setting beyond the content's length scrolls to the end, without overflow.
+    const long long step = static_cast<long long>(lineStep) * linesPerNotch;
+    const long long target = position + notchesForward * step;
+    return axis.Clamp(static_cast<int>(std::clamp<long long>(target, -1, axis.MaxPosition() + 1LL)));
+}

@@ -43,3 +43,12 @@ enum class ScrollRequest { LineBack, LineForward, PageBack, PageForward, ToStart
 // The position a request leads to, clamped to the axis. A line is lineStep, a
 // page the length in view; thumb is where the thumb was released.
 int ScrollTarget(const ScrollAxis& axis, int position, ScrollRequest request, int lineStep, int thumb = 0);
+
+// The system's wheel setting that scrolls a page per notch instead of lines (the
+// platform's WHEEL_PAGESCROLL).
+inline constexpr unsigned kWheelPagePerNotch = 0xFFFFFFFFu;
+
+// The position a wheel turn leads to, clamped to the axis: notchesForward notches
+// towards the end (negative: towards the start), each linesPerNotch lines of
+// lineStep, or a page each with kWheelPagePerNotch.
+int WheelTarget(const ScrollAxis& axis, int position, int notchesForward, unsigned linesPerNotch, int lineStep);

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 #include "classlib/win/graphics_win.h"
 #include "classlib/win/wintext.h"
@@ -32,6 +33,35 @@ std::map<std::string, PeerFactory>& Factories() {
     static std::map<std::string, PeerFactory> factories;
     return factories;
 }
+
+// The control's stored rectangle less its parent window's scroll position: its place
+// in the parent's client area.
+RECT PlaceInParent(const TControl& control) {
+    RECT rect{control.Left(), control.Top(), control.Left() + control.Width(), control.Top() + control.Height()};
+    if (WindowPeer* parent = control.Parent() ? WindowPeer::Of(*control.Parent()) : nullptr) {
+        const POINT offset = parent->ScrollOffset();
+        OffsetRect(&rect, -offset.x, -offset.y);
+    }
+    return rect;
+}
+
+// The window's rectangle as it stands: in its parent's client area, or on the
+// screen for a window of its own.
+RECT CurrentPlace(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    if (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) {
+        MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
+    }
+    return rect;
+}
+
+struct PendingMove {
+    WindowPeer* peer;
+    RECT bounds;
+};
+// The batch that MoveTogether has open, or null.
+std::vector<PendingMove>* openBatch = nullptr;
 
 bool IsBoundsProperty(const char* name) {
     return Is(name, prop::Left, prop::Top, prop::Width, prop::Height);
@@ -78,13 +108,7 @@ std::unique_ptr<ControlPeer> MakePeer(TControl& control) {
 // ---- graphic controls ----
 
 RECT GraphicPeer::ClientRect() const {
-    RECT rect{control_.Left(), control_.Top(), control_.Left() + control_.Width(),
-              control_.Top() + control_.Height()};
-    if (WindowPeer* parent = control_.Parent() ? WindowPeer::Of(*control_.Parent()) : nullptr) {
-        POINT offset = parent->ScrollOffset();
-        OffsetRect(&rect, -offset.x, -offset.y);
-    }
-    return rect;
+    return PlaceInParent(control_);
 }
 
 void GraphicPeer::Invalidate() const {
@@ -130,21 +154,102 @@ void WindowPeer::FillCreateParams(CreateParams& params) {
 }
 
 RECT WindowPeer::WindowBounds() const {
-    RECT rect{control_.Left(), control_.Top(), control_.Left() + control_.Width(),
-              control_.Top() + control_.Height()};
-    if (WindowPeer* parent = control_.Parent() ? Of(*control_.Parent()) : nullptr) {
-        POINT offset = parent->ScrollOffset();
-        OffsetRect(&rect, -offset.x, -offset.y);
-    }
-    return rect;
+    return PlaceInParent(control_);
 }
 
 void WindowPeer::ApplyBounds() {
     if (!handle_) return;
-    RECT r = WindowBounds();
-    SetWindowPos(handle_, nullptr, r.left, r.top, r.right - r.left, r.bottom - r.top,
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT target = WindowBounds();
+    if (openBatch) {
+        for (PendingMove& pending : *openBatch) {
+            if (pending.peer == this) {
+                pending.bounds = target;
+                return;
+            }
+        }
+        openBatch->push_back(PendingMove{this, target});
+        return;
+    }
+    const RECT current = CurrentPlace(handle_);
+    if (!EqualRect(&current, &target)) {
+        SetWindowPos(handle_, nullptr, target.left, target.top, target.right - target.left,
+                     target.bottom - target.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    }
     BoundsApplied();
+}
+
+void MoveTogether(const std::function<void()>& place) {
+    if (openBatch) {
+        place();
+        return;
+    }
+    std::vector<PendingMove> asked;
+    openBatch = &asked;
+    try {
+        place();
+    } catch (...) {
+        openBatch = nullptr;
+        throw;
+    }
+    openBatch = nullptr;
+    struct Move {
+        HWND window;
+        RECT from;
+        RECT bounds;
+        bool resized;
+        bool repaint;  // not copied: drawn anew whole
+    };
+    std::vector<Move> moves;
+    for (const PendingMove& pending : asked) {
+        const HWND window = pending.peer->Handle();
+        if (!window) continue;
+        const RECT current = CurrentPlace(window);
+        if (EqualRect(&current, &pending.bounds)) continue;
+        const bool resized = current.right - current.left != pending.bounds.right - pending.bounds.left ||
+                             current.bottom - current.top != pending.bounds.bottom - pending.bounds.top;
+        // Pixels are copied only for a window seen whole before and after: of one cut
+        // by its parent's edge, the part that comes into view would be left unpainted.
+        RECT parentArea{};
+        if (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) GetClientRect(GetParent(window), &parentArea);
+        RECT seen{};
+        const bool wholeBefore = IntersectRect(&seen, &current, &parentArea) && EqualRect(&seen, &current);
+        const bool wholeAfter = IntersectRect(&seen, &pending.bounds, &parentArea) && EqualRect(&seen, &pending.bounds);
+        moves.push_back(Move{window, current, pending.bounds, resized, !(wholeBefore && wholeAfter)});
+    }
+    if (!moves.empty()) {
+        HDWP batch = BeginDeferWindowPos(static_cast<int>(moves.size()));
+        for (const Move& move : moves) {
+            if (!batch) break;
+            batch = DeferWindowPos(batch, move.window, nullptr, move.bounds.left, move.bounds.top,
+                                   move.bounds.right - move.bounds.left, move.bounds.bottom - move.bounds.top,
+                                   SWP_NOZORDER | SWP_NOACTIVATE | (move.repaint ? SWP_NOCOPYBITS : 0));
+        }
+        if (!batch || !EndDeferWindowPos(batch)) {
+            // The platform refused the batch: the same moves, one by one.
+            for (const Move& move : moves) {
+                SetWindowPos(move.window, nullptr, move.bounds.left, move.bounds.top,
+                             move.bounds.right - move.bounds.left, move.bounds.bottom - move.bounds.top,
+                             SWP_NOZORDER | SWP_NOACTIVATE | (move.repaint ? SWP_NOCOPYBITS : 0));
+            }
+        }
+        for (const Move& move : moves) {
+            // Where the window stood is the parent's to paint again (Wine leaves what
+            // was there when the parent's own pixels were scrolled first).
+            HWND parent = (GetWindowLongPtrW(move.window, GWL_STYLE) & WS_CHILD) ? GetParent(move.window) : nullptr;
+            if (parent) RedrawWindow(parent, &move.from, nullptr, RDW_INVALIDATE | RDW_ERASE);
+            if (!move.resized && !move.repaint) continue;
+            // Through the parent, as a full repaint would: asked of the window itself,
+            // Wine was seen to leave the part that came into view unerased.
+            if (parent) {
+                RedrawWindow(parent, &move.bounds, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+            } else {
+                RedrawWindow(move.window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+            }
+        }
+    }
+    for (const PendingMove& pending : asked) {
+        if (pending.peer->Handle()) pending.peer->BoundsApplied();
+    }
 }
 
 void WindowPeer::CreateWindowTree(HWND parentWindow) {

@@ -54,9 +54,10 @@ public:
     // The window's place in its parent's client area: the stored bounds, less the
     // form's scroll position for the form's own children.
     virtual RECT WindowBounds() const;
-    // Moves the window to WindowBounds (a no-op when it is there already).
+    // Moves the window to WindowBounds (a no-op when it is there already); inside
+    // MoveTogether, the move joins that batch.
     void ApplyBounds();
-    // Told after ApplyBounds has placed the window.
+    // Told after ApplyBounds has placed the window (or found it in place).
     virtual void BoundsApplied() {}
     // Told by a child whose place, size or visibility changed.
     virtual void ContentChanged() {}
@@ -133,6 +134,15 @@ private:
     GraphicPeer* capturedGraphic_ = nullptr;
     bool applyingUserChange_ = false;
 };
+
+// Runs place, gathering the moves its ApplyBounds calls ask for, and makes them in
+// one batch (DeferWindowPos) when it returns. A window already in place does not
+// move; one whose size changes, or that its parent's edge cuts before or after, is
+// drawn anew as a whole (edges and grips were drawn for the old size); one that only
+// moves keeps its pixels, which the system copies, and its old place is repainted
+// by the parent. Every peer asked is told BoundsApplied after the batch. Nested
+// calls join the outermost batch.
+void MoveTogether(const std::function<void()>& place);
 
 using PeerFactory = std::function<std::unique_ptr<ControlPeer>(TControl&)>;
 // Peers by class name; a control gets the factory of its nearest registered class.

@@ -6,6 +6,7 @@
 #include "classlib/win/focus.h"
 #include "classlib/win/graphics_win.h"
 #include "classlib/win/menus_win.h"
+#include "classlib/win/peer_helpers.h"
 #include "classlib/win/peers.h"
 #include "classlib/win/platform_win.h"
 #include "classlib/win/wintext.h"
@@ -36,10 +37,9 @@ void CreateFormWindow(TCustomForm& form) {
     RegisterAllPeers();
     if (!form.Peer()) form.SetPeer(std::make_unique<FormWindowPeer>(form));
     auto* peer = static_cast<FormWindowPeer*>(form.Peer());
-    if (!peer->Handle()) {
-        peer->CreateWindowTree(nullptr);
-        peer->Relayout();
-    }
+    // The form lays out its content as its own window is made (AfterCreate), so the
+    // controls' windows are made in their places.
+    if (!peer->Handle()) peer->CreateWindowTree(nullptr);
 }
 
 void ShowMainForm(TCustomForm& form) {
@@ -100,6 +100,23 @@ void FormWindowPeer::AfterCreate() {
     HICON icon = Host().icon ? Host().icon : LoadIconW(nullptr, IDI_APPLICATION);
     SendMessageW(Handle(), WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon));
     SendMessageW(Handle(), WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+    // No control has its window yet: they are made at the scroll position, in the
+    // places this first layout gives the aligned ones.
+    placed_ = ScrollOffset();
+    Relayout();
+}
+
+void FormWindowPeer::Update(const char* name) {
+    if (Is(name, prop::AutoScroll)) {
+        Relayout();
+    } else if (Is(name, prop::HorzScrollBar, prop::VertScrollBar)) {
+        const POINT stored = ScrollOffset();
+        ApplyScroll(POINT{axes_.horizontal.Clamp(stored.x), axes_.vertical.Clamp(stored.y)});
+    } else if (Is(name, prop::ActiveControl)) {
+        // Moves the focus now only while the form is the active window; otherwise
+        // its activation does.
+        if (GetActiveWindow() == Handle()) FocusActiveControl();
+    }
 }
 
 SIZE FormWindowPeer::ContentExtent() const {
@@ -142,6 +159,26 @@ void FormWindowPeer::Relayout() {
     ShowScrollBars();
     const POINT current = ScrollOffset();
     ApplyScroll(POINT{axes_.horizontal.Clamp(current.x), axes_.vertical.Clamp(current.y)});
+    // Where an edge of the client area moved, the windows it cuts or cut before are
+    // drawn again whole: a control cut by the edge draws itself differently there.
+    GetClientRect(Handle(), &client);
+    const bool widthChanged = client.right != client_.cx, heightChanged = client.bottom != client_.cy;
+    if (IsWindowVisible(Handle()) && (widthChanged || heightChanged)) {
+        auto crosses = [](const RECT& rect, bool vertical, LONG edge) {
+            return vertical ? rect.left < edge && rect.right > edge : rect.top < edge && rect.bottom > edge;
+        };
+        for (HWND child = GetWindow(Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            RECT rect{};
+            GetWindowRect(child, &rect);
+            MapWindowPoints(HWND_DESKTOP, Handle(), reinterpret_cast<POINT*>(&rect), 2);
+            const bool cut = (widthChanged && (crosses(rect, true, client.right) || crosses(rect, true, client_.cx))) ||
+                             (heightChanged && (crosses(rect, false, client.bottom) || crosses(rect, false, client_.cy)));
+            if (cut && IsWindowVisible(child)) {
+                RedrawWindow(Handle(), &rect, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+            }
+        }
+    }
+    client_ = SIZE{client.right, client.bottom};
     inLayout_ = false;
 }
 
@@ -161,14 +198,25 @@ void FormWindowPeer::ApplyScroll(POINT position) {
     // Placing the aligned bars reports their new bounds back here: not a new layout.
     const bool wasInLayout = inLayout_;
     inLayout_ = true;
-    form_.HorzScrollBar()->SetPosition(position.x);
-    form_.VertScrollBar()->SetPosition(position.y);
+    {
+        UserChange change(*this);
+        form_.HorzScrollBar()->SetPosition(position.x);
+        form_.VertScrollBar()->SetPosition(position.y);
+    }
     SetScrollPos(Handle(), SB_HORZ, position.x, TRUE);
     SetScrollPos(Handle(), SB_VERT, position.y, TRUE);
-    PlaceContent();
-    // Everything moved or may have: the whole client area, children included, is
-    // drawn anew rather than trusting what the moves left on the screen.
-    RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    const bool scrolled = placed_.x != position.x || placed_.y != position.y;
+    placed_ = position;
+    // The child windows move in one batch, which repaints only what it leaves stale.
+    MoveTogether([this] { PlaceContent(); });
+    if (scrolled && IsWindowVisible(Handle())) {
+        // A new position: everything moved, and the whole client area is drawn anew.
+        // Letting the system move the pixels (ScrollWindowEx, with or without
+        // SW_SCROLLCHILDREN, then the windows with their bits) left stale strips
+        // under Wine that the motion test found: the parts of windows that came
+        // into view were not erased.
+        RedrawWindow(Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    }
     inLayout_ = wasInLayout;
 }
 
@@ -191,7 +239,7 @@ void FormWindowPeer::PlaceContent() {
         c->SetBounds(0, bottom, areaWidth, c->Height());
     }
     // Every window goes to its stored place less the scroll position, whether its
-    // data changed or not.
+    // data changed or not; those already there stay.
     for (int i = 0; i < form_.ControlCount(); ++i) {
         if (WindowPeer* child = Of(*form_.Controls(i))) child->ApplyBounds();
     }
@@ -199,23 +247,15 @@ void FormWindowPeer::PlaceContent() {
 
 void FormWindowPeer::ScrollTo(int x, int y) {
     const POINT target{axes_.horizontal.Clamp(x), axes_.vertical.Clamp(y)};
-    const POINT current = ScrollOffset();
-    if (target.x == current.x && target.y == current.y) return;
+    if (target.x == placed_.x && target.y == placed_.y) return;
     ApplyScroll(target);
 }
 
-void FormWindowPeer::OnScrollBar(int bar, WORD code, WORD thumb) {
+void FormWindowPeer::OnScrollBar(int bar, WORD code) {
     ScrollRequest request;
-    switch (code) {
-        case SB_LINEUP: request = ScrollRequest::LineBack; break;
-        case SB_LINEDOWN: request = ScrollRequest::LineForward; break;
-        case SB_PAGEUP: request = ScrollRequest::PageBack; break;
-        case SB_PAGEDOWN: request = ScrollRequest::PageForward; break;
-        case SB_TOP: request = ScrollRequest::ToStart; break;
-        case SB_BOTTOM: request = ScrollRequest::ToEnd; break;
-        case SB_THUMBPOSITION: request = ScrollRequest::ThumbReleased; break;
-        default: return;  // the content moves when the thumb is released, not while dragged
-    }
+    // The content moves when the thumb is released, not while it is dragged.
+    if (!ScrollRequestOf(code, request)) return;
+    const int thumb = request == ScrollRequest::ThumbReleased ? ThumbTrackPosition(Handle(), bar) : 0;
     const POINT current = ScrollOffset();
     if (bar == SB_HORZ) {
         ScrollTo(ScrollTarget(axes_.horizontal, current.x, request, form_.HorzScrollBar()->Increment(), thumb),
@@ -226,9 +266,9 @@ void FormWindowPeer::OnScrollBar(int bar, WORD code, WORD thumb) {
     }
 }
 
-// A wheel notch scrolls the system's number of lines, a line being the bar's
-// increment. Turned away from the user, the vertical wheel goes up and the
-// horizontal one right.
+// A wheel notch scrolls the system's number of lines (or a page), a line being
+// the bar's increment. Turned away from the user, the vertical wheel goes up and
+// the horizontal one right.
 void FormWindowPeer::OnMouseWheel(int bar, short delta) {
     const ScrollAxis& axis = bar == SB_HORZ ? axes_.horizontal : axes_.vertical;
     int& remainder = bar == SB_HORZ ? horizontalWheel_ : verticalWheel_;
@@ -244,30 +284,25 @@ void FormWindowPeer::OnMouseWheel(int bar, short delta) {
     if (notches == 0) return;
     const POINT current = ScrollOffset();
     if (bar == SB_HORZ) {
-        const int step = form_.HorzScrollBar()->Increment() * static_cast<int>(lines);
-        ScrollTo(axis.Clamp(current.x + notches * step), current.y);
+        ScrollTo(WheelTarget(axis, current.x, notches, lines, form_.HorzScrollBar()->Increment()), current.y);
     } else {
-        const int step = form_.VertScrollBar()->Increment() * static_cast<int>(lines);
-        ScrollTo(current.x, axis.Clamp(current.y - notches * step));
+        ScrollTo(current.x, WheelTarget(axis, current.y, -notches, lines, form_.VertScrollBar()->Increment()));
     }
 }
 
+// The form's ActiveControl is the one record of the focused control: a control
+// that takes the focus writes itself there, and the form clears it when the
+// control goes away.
 void FormWindowPeer::ChildFocused(WindowPeer* child) {
-    lastFocused_ = &child->Control();
+    UserChange change(*this);
+    form_.SetActiveControl(&child->Control());
 }
 
-WindowPeer* FormWindowPeer::ActivePeer() const {
-    return lastFocused_ ? Of(*lastFocused_) : nullptr;
-}
-
-void FormWindowPeer::FocusFirstOrLast() {
-    WindowPeer* target = ActivePeer();
-    if (!target || !target->CanFocus()) {
-        TWinControl* first = form_.ActiveControl();
-        if (!first || !Of(*first) || !Of(*first)->CanFocus()) first = NextTabStop(form_, nullptr, true);
-        target = first ? Of(*first) : nullptr;
-    }
-    if (target) SetFocus(target->Handle());
+// The active control, or the first tab stop when it cannot take the focus.
+void FormWindowPeer::FocusActiveControl() {
+    TWinControl* target = form_.ActiveControl();
+    if (!target || !Of(*target) || !Of(*target)->CanFocus()) target = NextTabStop(form_, nullptr, true);
+    if (WindowPeer* peer = target ? Of(*target) : nullptr) SetFocus(peer->Handle());
 }
 
 LRESULT FormWindowPeer::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -282,7 +317,7 @@ LRESULT FormWindowPeer::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_HSCROLL:
         case WM_VSCROLL:
             if (lParam == 0) {
-                OnScrollBar(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam), HIWORD(wParam));
+                OnScrollBar(message == WM_HSCROLL ? SB_HORZ : SB_VERT, LOWORD(wParam));
                 return 0;
             }
             break;
@@ -302,12 +337,12 @@ LRESULT FormWindowPeer::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
         }
         case WM_ACTIVATE:
             if (LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam)) {
-                FocusFirstOrLast();
+                FocusActiveControl();
                 return 0;
             }
             break;
         case WM_SETFOCUS:
-            FocusFirstOrLast();
+            FocusActiveControl();
             return 0;
         case WM_COMMAND:
             if (lParam == 0 && HIWORD(wParam) == 0) {

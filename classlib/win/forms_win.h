@@ -42,26 +42,29 @@ public:
 protected:
     void FillCreateParams(CreateParams& params) override;
     void AfterCreate() override;
+    // Requests from the data: the scroll position, AutoScroll, the active control.
+    void Update(const char* name) override;
     LRESULT WndProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
     // The content extent that decides the scroll ranges.
     SIZE ContentExtent() const;
-    // The control that has (or last had) the focus inside this form.
-    WindowPeer* ActivePeer() const;
     void ScrollTo(int x, int y);
-    void OnScrollBar(int bar, WORD code, WORD thumb);
+    void OnScrollBar(int bar, WORD code);
     void OnMouseWheel(int bar, short delta);
     // Stores the position, shows it on the bars and moves the content to it.
     void ApplyScroll(POINT position);
     void ShowScrollBars();
     void PlaceContent();
-    void FocusFirstOrLast();
+    void FocusActiveControl();
 
     TCustomForm& form_;
     ScrollAxes axes_;  // derived from the client size and the extent, never the position
     int horizontalWheel_ = 0;  // wheel turns short of a notch
     int verticalWheel_ = 0;
-    TWinControl* lastFocused_ = nullptr;
+    // Where the controls' windows stand now: the position last applied. The data's
+    // position differs from it only while a new one waits to be applied.
+    POINT placed_{0, 0};
+    SIZE client_{0, 0};  // the client area at the last layout
     bool inLayout_ = false;
 };

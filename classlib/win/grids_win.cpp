@@ -219,25 +219,17 @@ private:
     }
 
     void OnOwnScrollBar(int bar, WORD code) {
+        ScrollRequest request;
+        if (!ScrollRequestOf(code, request)) return;
         const bool horizontal = bar == SB_HORZ;
+        SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
+        GetScrollInfo(Handle(), bar, &info);
+        // In scrolled cells: the first cell in view after the fixed ones.
+        const int fixed = horizontal ? grid_.FixedCols() : grid_.FixedRows();
+        const ScrollAxis axis{info.nMax - info.nMin + 1, std::max(1, static_cast<int>(info.nPage)), true};
         GridCell top = model_->TopLeft();
         int& position = horizontal ? top.col : top.row;
-        const int last = horizontal ? model_->MaxTopLeft().col : model_->MaxTopLeft().row;
-        SCROLLINFO info{sizeof info, SIF_TRACKPOS | SIF_PAGE, 0, 0, 0, 0, 0};
-        GetScrollInfo(Handle(), bar, &info);
-        switch (code) {
-            case SB_LINEUP: --position; break;
-            case SB_LINEDOWN: ++position; break;
-            case SB_PAGEUP: position -= static_cast<int>(std::max(1u, info.nPage)); break;
-            case SB_PAGEDOWN: position += static_cast<int>(std::max(1u, info.nPage)); break;
-            case SB_TOP: position = 0; break;
-            case SB_BOTTOM: position = last; break;
-            case SB_THUMBPOSITION:
-                position = info.nTrackPos + (horizontal ? grid_.FixedCols() : grid_.FixedRows());
-                break;
-            default:
-                return;
-        }
+        position = fixed + ScrollTarget(axis, position - fixed, request, 1, ThumbTrackPosition(Handle(), bar));
         model_->ScrollTo(top);
         UpdateScrollBars();
         InvalidateRect(Handle(), nullptr, FALSE);

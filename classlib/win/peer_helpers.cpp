@@ -50,3 +50,22 @@ void ApplyImeOnFocusChange(HWND window, UINT message) {
 void RunOnClick(TControl& control) {
     if (control.OnClick()) control.OnClick()(&control);
 }
+
+bool ScrollRequestOf(WORD code, ScrollRequest& request) {
+    switch (code) {
+        case SB_LINEUP: request = ScrollRequest::LineBack; return true;
+        case SB_LINEDOWN: request = ScrollRequest::LineForward; return true;
+        case SB_PAGEUP: request = ScrollRequest::PageBack; return true;
+        case SB_PAGEDOWN: request = ScrollRequest::PageForward; return true;
+        case SB_TOP: request = ScrollRequest::ToStart; return true;
+        case SB_BOTTOM: request = ScrollRequest::ToEnd; return true;
+        case SB_THUMBPOSITION: request = ScrollRequest::ThumbReleased; return true;
+        default: return false;
+    }
+}
+
+int ThumbTrackPosition(HWND window, int bar) {
+    SCROLLINFO info{sizeof info, SIF_TRACKPOS, 0, 0, 0, 0, 0};
+    GetScrollInfo(window, bar, &info);
+    return info.nTrackPos;
+}

@@ -4,6 +4,8 @@
 
 #include <windows.h>
 
+#include "classlib/scrolling.h"
+
 class TControl;
 
 // Registers the platform's window classes of these ICC_ groups, once each; false
@@ -20,3 +22,10 @@ void ApplyImeOnFocusChange(HWND window, UINT message);
 
 // Runs the control's click handler, if it has one.
 void RunOnClick(TControl& control);
+
+// The request a scroll bar's notification code (WM_HSCROLL, WM_VSCROLL) makes; false
+// for the codes that move nothing (the thumb while dragged, the end of scrolling).
+bool ScrollRequestOf(WORD code, ScrollRequest& request);
+// Where the thumb of the window's own bar was released: the 32-bit track position,
+// not the message's 16-bit copy.
+int ThumbTrackPosition(HWND window, int bar);

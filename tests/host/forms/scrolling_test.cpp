@@ -94,4 +94,30 @@ TEST(ScrollTarget, StepsAreClampedToTheAxis) {
     EXPECT_EQ(0, ScrollTarget(hidden, 0, ScrollRequest::PageForward, 8)) << "an axis without a bar stays at 0";
 }
 
+struct WheelCase {
+    const char* what;
+    int position;
+    int notchesForward;
+    unsigned linesPerNotch;
+    int expected;
+};
+
+TEST(WheelTarget, NotchesScrollLinesOrPagesTowardsTheirEnd) {
+    const ScrollAxis axis{583, 200, true};  // reaches 383; a line is 8
+    const WheelCase cases[] = {
+        {"three lines a notch, forward", 0, 1, 3, 24},
+        {"three lines a notch, back", 100, -1, 3, 76},
+        {"two notches at once", 0, 2, 3, 48},
+        {"one line a notch", 50, 1, 1, 58},
+        {"no lines a notch: the wheel does nothing", 50, 3, 0, 50},
+        {"a page a notch, forward", 10, 1, kWheelPagePerNotch, 210},
+        {"a page a notch, back", 250, -1, kWheelPagePerNotch, 50},
+        {"a page a notch, past the end", 300, 1, kWheelPagePerNotch, 383},
+        {"more lines than the content, back to the start", 300, -1, 1000, 0},
+    };
+    for (const WheelCase& c : cases) {
+        EXPECT_EQ(c.expected, WheelTarget(axis, c.position, c.notchesForward, c.linesPerNotch, 8)) << c.what;
+    }
+}
+
 }  // namespace

@@ -1,13 +1,15 @@
 // The main window in motion, in the program's own process: from a seed, random
-// runs of resizes, scroll requests, wheel turns and focus moves, with the window
-// checked against its rules after every step. A failure names the seed and the
-// steps that led to it.
+// runs of resizes, scroll requests, thumb drags, wheel turns and focus moves, with
+// the window checked against its rules and the scroll position against the one the
+// step leads to after every step. A failure names the seed and the steps that led
+// to it.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <random>
 #include <sstream>
@@ -20,6 +22,7 @@
 #include "classlib/win/forms_win.h"
 #include "classlib/win/platform_win.h"
 #include "forms/Unit1.h"
+#include "tests/win/frame/thumb_drag.h"
 #include "tests/win/frame/window_image.h"
 
 namespace {
@@ -48,7 +51,10 @@ void Settle() {
 }
 
 struct Step {
-    enum Kind { Resize, Scroll, Wheel, Focus } kind;
+    // Scroll: a bar, b code (c: the thumb position of a held thumb). Drag: the thumb
+    // of bar a dragged by b pixels with the mouse. Wheel: a delta on bar b.
+    // WheelLines: the system's lines per notch set to a (WHEEL_PAGESCROLL: a page).
+    enum Kind { Resize, Scroll, Drag, Wheel, WheelLines, Focus } kind;
     int a = 0, b = 0, c = 0;
 
     std::string Describe() const {
@@ -61,11 +67,46 @@ struct Step {
                 out << (a == SB_HORZ ? "horizontal " : "vertical ") << codes[b];
                 if (b == SB_THUMBPOSITION || b == SB_THUMBTRACK) out << " " << c;
                 break;
+            case Drag: out << "drag the " << (a == SB_HORZ ? "horizontal" : "vertical") << " thumb by " << b << " px"; break;
             case Wheel: out << (b == SB_HORZ ? "horizontal" : "vertical") << " wheel " << a; break;
+            case WheelLines:
+                out << "the wheel set to ";
+                if (static_cast<UINT>(a) == WHEEL_PAGESCROLL) out << "a page a notch";
+                else out << a << " lines a notch";
+                break;
             case Focus: out << "focus " << FocusOrder(*Form1)[a]->Name(); break;
         }
         return out.str();
     }
+};
+
+// How far the content can scroll, as the window stands: per axis (0 horizontal, 1
+// vertical) the client length and the farthest position.
+struct Reach {
+    int page[2];
+    int last[2];
+};
+
+Reach ReachNow() {
+    RECT client{};
+    GetClientRect(FormWindow(), &client);
+    const LONG_PTR style = GetWindowLongPtrW(FormWindow(), GWL_STYLE);
+    Reach reach{{client.right, client.bottom}, {0, 0}};
+    if (style & WS_HSCROLL) reach.last[0] = std::max(0, kExtentWidth - reach.page[0]);
+    if (style & WS_VSCROLL) reach.last[1] = std::max(0, kExtentHeight - reach.page[1]);
+    return reach;
+}
+
+POINT FormPosition() {
+    return POINT{Form1->HorzScrollBar()->Position(), Form1->VertScrollBar()->Position()};
+}
+
+// Where a step must leave the scroll position, worked out from the window before
+// it and the user's settings, apart from the code that scrolls; slack is how far
+// a thumb drag may land from the pixel it was dragged to.
+struct Expected {
+    POINT position;
+    int slack = 0;
 };
 
 // The controls that take the focus, in focus order.
@@ -78,38 +119,87 @@ std::vector<TWinControl*> FocusTargets() {
     return targets;
 }
 
-void Apply(const Step& step) {
+// Drags the thumb of the form's bar with the mouse, as a user does; returns where
+// that leads, from the thumb's place on the track.
+Expected DragThumb(int bar, int pixels, POINT before, const Reach& reach) {
+    const int axis = bar == SB_HORZ ? 0 : 1;
+    const ThumbTrack thumb = ThumbTrackOf(FormWindow(), bar);
+    Expected expected{before};
+    if (!thumb.shown || reach.last[axis] == 0) return expected;  // no bar to drag
+    EXPECT_EQ(4u, DragThumb(FormWindow(), bar, pixels)) << "the drag's input was not taken";
+    Settle();
+    SetCursorPos(0, 0);  // hovering would light up the flat tool buttons
+    if (thumb.room <= 0) return expected;
+    const int endOffset = std::clamp(thumb.offset + pixels, 0, thumb.room);
+    (axis == 0 ? expected.position.x : expected.position.y) = MulDiv(endOffset, reach.last[axis], thumb.room);
+    expected.slack = reach.last[axis] / thumb.room + 1;
+    return expected;
+}
+
+Expected Apply(const Step& step) {
     HWND form = FormWindow();
+    const POINT before = FormPosition();
+    const Reach reach = ReachNow();
+    Expected expected{before};
+    auto clamp = [&](int axis, int position) { return std::clamp(position, 0, reach.last[axis]); };
     switch (step.kind) {
         case Step::Resize:
             SetWindowPos(form, nullptr, 0, 0, step.a, step.b, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-            break;
-        case Step::Scroll: {
-            const UINT message = step.a == SB_HORZ ? WM_HSCROLL : WM_VSCROLL;
-            if (step.b == SB_THUMBPOSITION) {  // a drag: tracked, then released
-                SendMessageW(form, message, MAKEWPARAM(SB_THUMBTRACK, step.c), 0);
-                SendMessageW(form, message, MAKEWPARAM(SB_THUMBPOSITION, step.c), 0);
-            } else {
-                SendMessageW(form, message, MAKEWPARAM(step.b, step.c), 0);
+            Settle();
+            {
+                const Reach after = ReachNow();
+                expected.position = POINT{std::min<LONG>(before.x, after.last[0]), std::min<LONG>(before.y, after.last[1])};
             }
+            return expected;
+        case Step::Scroll: {
+            const int axis = step.a == SB_HORZ ? 0 : 1;
+            const UINT message = step.a == SB_HORZ ? WM_HSCROLL : WM_VSCROLL;
+            SendMessageW(form, message, MAKEWPARAM(step.b, step.c), 0);
             SendMessageW(form, message, MAKEWPARAM(SB_ENDSCROLL, 0), 0);
-            break;
+            Settle();
+            const int line = (axis == 0 ? Form1->HorzScrollBar() : Form1->VertScrollBar())->Increment();
+            LONG& position = axis == 0 ? expected.position.x : expected.position.y;
+            switch (step.b) {
+                case SB_LINEUP: position = clamp(axis, position - line); break;
+                case SB_LINEDOWN: position = clamp(axis, position + line); break;
+                case SB_PAGEUP: position = clamp(axis, position - reach.page[axis]); break;
+                case SB_PAGEDOWN: position = clamp(axis, position + reach.page[axis]); break;
+                case SB_TOP: position = 0; break;
+                case SB_BOTTOM: position = reach.last[axis]; break;
+                default: break;  // a held thumb moves nothing
+            }
+            return expected;
         }
+        case Step::Drag:
+            return DragThumb(step.a, step.b, before, reach);
         case Step::Wheel: {
-            // The wheel goes to the focused window, which passes on what it does not use.
-            HWND target = GetFocus() ? GetFocus() : form;
+            const int axis = step.b == SB_HORZ ? 0 : 1;
             RECT rect{};
-            GetWindowRect(target, &rect);
-            SendMessageW(target, step.b == SB_HORZ ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL,
-                         MAKEWPARAM(0, static_cast<WORD>(step.a)),
-                         MAKELPARAM(rect.left + 1, rect.top + 1));
-            break;
+            GetWindowRect(form, &rect);
+            SendMessageW(form, step.b == SB_HORZ ? WM_MOUSEHWHEEL : WM_MOUSEWHEEL,
+                         MAKEWPARAM(0, static_cast<WORD>(step.a)), MAKELPARAM(rect.left + 1, rect.top + 1));
+            Settle();
+            UINT lines = 0;
+            SystemParametersInfoW(axis == 0 ? SPI_GETWHEELSCROLLCHARS : SPI_GETWHEELSCROLLLINES, 0, &lines, 0);
+            const int line = (axis == 0 ? Form1->HorzScrollBar() : Form1->VertScrollBar())->Increment();
+            const int perNotch = lines == WHEEL_PAGESCROLL ? reach.page[axis] : static_cast<int>(lines) * line;
+            // Turned away from the user (a positive delta) the content goes up, or left.
+            const int notches = step.a / WHEEL_DELTA;
+            LONG& position = axis == 0 ? expected.position.x : expected.position.y;
+            position = clamp(axis, position + (axis == 0 ? notches : -notches) * perNotch);
+            return expected;
         }
+        case Step::WheelLines:
+            SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, static_cast<UINT>(step.a), nullptr, 0);
+            SystemParametersInfoW(SPI_SETWHEELSCROLLCHARS, static_cast<UINT>(step.a), nullptr, 0);
+            Settle();
+            return expected;
         case Step::Focus:
             SetFocus(WindowOf(FocusOrder(*Form1)[step.a]));
-            break;
+            Settle();
+            return expected;
     }
-    Settle();
+    return expected;
 }
 
 RECT InFormClient(HWND window) {
@@ -217,11 +307,18 @@ protected:
         frame_ = SIZE{(window.right - window.left) - client.right, (window.bottom - window.top) - client.bottom};
     }
 
+    // The wheel back to the system's usual three lines (and characters) a notch.
+    static void TearDownTestSuite() {
+        SystemParametersInfoW(SPI_SETWHEELSCROLLLINES, 3, nullptr, 0);
+        SystemParametersInfoW(SPI_SETWHEELSCROLLCHARS, 3, nullptr, 0);
+    }
+
     void SetUp() override { Reset(); }
 
     // Back to the stored size, unscrolled.
     static std::vector<Step> ResetSteps() {
-        return {Step{Step::Resize, 618, 491}, Step{Step::Scroll, SB_HORZ, SB_TOP}, Step{Step::Scroll, SB_VERT, SB_TOP}};
+        return {Step{Step::Resize, 618, 491}, Step{Step::Scroll, SB_HORZ, SB_TOP}, Step{Step::Scroll, SB_VERT, SB_TOP},
+                Step{Step::WheelLines, 3}};
     }
 
     static void Reset() {
@@ -239,14 +336,17 @@ protected:
         std::ostringstream done;
         done << before;
         for (size_t i = 0; i < steps.size(); ++i) {
-            const POINT before{Form1->HorzScrollBar()->Position(), Form1->VertScrollBar()->Position()};
-            Apply(steps[i]);
+            const Expected expected = Apply(steps[i]);
             done << "  " << i + 1 << ". " << steps[i].Describe() << "\n";
             std::string broken = BrokenRules();
-            const POINT after{Form1->HorzScrollBar()->Position(), Form1->VertScrollBar()->Position()};
-            const bool thumbHeld = steps[i].kind == Step::Scroll && steps[i].b == SB_THUMBTRACK;
-            if (thumbHeld && (after.x != before.x || after.y != before.y)) {
-                broken += "the content moved while the thumb was dragged\n";
+            const POINT after = FormPosition();
+            if (std::abs(after.x - expected.position.x) > expected.slack ||
+                std::abs(after.y - expected.position.y) > expected.slack) {
+                std::ostringstream wrong;
+                wrong << "scrolled to " << after.x << "," << after.y << ", expected " << expected.position.x << ","
+                      << expected.position.y;
+                if (expected.slack) wrong << " (within " << expected.slack << ")";
+                broken += wrong.str() + "\n";
             }
             if (!broken.empty()) {
                 ADD_FAILURE() << name << ", after the steps\n" << done.str() << "broke:\n" << broken;
@@ -273,15 +373,49 @@ TEST_F(Motion, ShrinkScrollAndGrowLeavesEveryControlInPlaceAndDrawn) {
     }
 }
 
+// Each way a user scrolls, with the position it must reach checked after each step:
+// a wheel, a thumb or a line that does nothing fails here, whatever the seeds do.
+TEST_F(Motion, EachWayOfScrollingReachesItsPosition) {
+    Run("each way of scrolling", {
+                                     ResizeClient(300, 200, true, true),
+                                     Step{Step::Wheel, -WHEEL_DELTA, SB_VERT},
+                                     Step{Step::Wheel, -2 * WHEEL_DELTA, SB_HORZ},
+                                     Step{Step::Wheel, WHEEL_DELTA, SB_VERT},
+                                     Step{Step::WheelLines, static_cast<int>(WHEEL_PAGESCROLL)},
+                                     Step{Step::Wheel, -WHEEL_DELTA, SB_VERT},
+                                     Step{Step::Wheel, -WHEEL_DELTA, SB_HORZ},
+                                     Step{Step::Wheel, WHEEL_DELTA, SB_VERT},
+                                     Step{Step::WheelLines, 1},
+                                     Step{Step::Wheel, -3 * WHEEL_DELTA, SB_VERT},
+                                     Step{Step::Drag, SB_VERT, 60},
+                                     Step{Step::Drag, SB_VERT, 1000},
+                                     Step{Step::Drag, SB_HORZ, 40},
+                                     Step{Step::Drag, SB_VERT, -1000},
+                                     Step{Step::Scroll, SB_VERT, SB_LINEDOWN},
+                                     Step{Step::Scroll, SB_VERT, SB_PAGEDOWN},
+                                     Step{Step::Scroll, SB_HORZ, SB_BOTTOM},
+                                     Step{Step::Scroll, SB_HORZ, SB_LINEUP},
+                                     Step{Step::Scroll, SB_VERT, SB_THUMBTRACK, 10},
+                                 });
+    EXPECT_NE(0, Form1->VertScrollBar()->Position()) << "the run ends scrolled: a page and a line down";
+}
+
 Step RandomStep(std::mt19937& random) {
     auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
-    switch (pick(0, 9)) {
+    switch (pick(0, 12)) {
         case 0:
         case 1:
         case 2:
             return Step{Step::Resize, pick(200, 1000), pick(150, 700)};
         case 3:
             return Step{Step::Wheel, pick(-3, 3) * WHEEL_DELTA, pick(0, 1) ? SB_HORZ : SB_VERT};
+        case 10: {
+            static const int settings[] = {1, 3, 5, static_cast<int>(WHEEL_PAGESCROLL)};
+            return Step{Step::WheelLines, settings[pick(0, 3)]};
+        }
+        case 11:
+        case 12:
+            return Step{Step::Drag, pick(0, 1) ? SB_HORZ : SB_VERT, pick(-300, 300)};
         case 4: {
             const std::vector<TWinControl*> order = FocusOrder(*Form1), targets = FocusTargets();
             TWinControl* target = targets[pick(0, static_cast<int>(targets.size()) - 1)];
@@ -289,8 +423,8 @@ Step RandomStep(std::mt19937& random) {
         }
         default: {
             static const int codes[] = {SB_LINEUP, SB_LINEDOWN, SB_PAGEUP, SB_PAGEDOWN,
-                                        SB_THUMBPOSITION, SB_THUMBTRACK, SB_TOP, SB_BOTTOM};
-            const int code = codes[pick(0, 7)];
+                                        SB_THUMBTRACK, SB_TOP, SB_BOTTOM};
+            const int code = codes[pick(0, 6)];
             return Step{Step::Scroll, pick(0, 1) ? SB_HORZ : SB_VERT, code, pick(0, 450)};
         }
     }
@@ -298,8 +432,15 @@ Step RandomStep(std::mt19937& random) {
 
 TEST_F(Motion, AnyRunOfResizesScrollsWheelTurnsAndFocusMovesKeepsTheRules) {
     ASSERT_EQ("", BrokenRules()) << "at the stored size, unscrolled";
-    const char* fromEnvironment = std::getenv("TAMARIN_MOTION_RUNS");
-    const int runs = fromEnvironment ? std::atoi(fromEnvironment) : 30;
+    int runs = 30;
+    if (const char* fromEnvironment = std::getenv("TAMARIN_MOTION_RUNS")) {
+        char* end = nullptr;
+        errno = 0;
+        const long parsed = std::strtol(fromEnvironment, &end, 10);
+        ASSERT_TRUE(*fromEnvironment && !*end && errno == 0 && parsed >= 1 && parsed <= 100000)
+            << "TAMARIN_MOTION_RUNS is \"" << fromEnvironment << "\": give a whole number of runs from 1 to 100000";
+        runs = static_cast<int>(parsed);
+    }
     const int stepsPerRun = 8;
     std::string previous;
     for (int seed = 1; seed <= runs && !HasFailure(); ++seed) {

@@ -1,0 +1,126 @@
+// The resize figure, run inside the program whose window it resizes: a fixed cycle
+// of 200 outer sizes, each set with SetWindowPos as a drag of the frame would, then
+// waited on until every window is painted and the queue is idle. Prints one line:
+//   ms_per_step=… resize_ms=… paint_ms=… windows_painted_per_step=… paints_per_step=…
+// resize_ms is SetWindowPos itself (the program's own layout runs inside it),
+// paint_ms the rest: the paint messages and whatever else the step queued.
+#pragma once
+
+#include <windows.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <vector>
+
+namespace resize_cycle {
+
+// The stored window is 618x491 around a 610x445 client area, and its content
+// needs 583x428: the horizontal bar appears below an outer width of 591, the
+// vertical one below an outer height of 474. The cycle runs an ellipse around that
+// corner, so it crosses each threshold once each way, and sometimes both at once.
+inline std::vector<SIZE> Sizes() {
+    std::vector<SIZE> sizes;
+    const double pi = 3.14159265358979323846;
+    for (int i = 0; i < 200; ++i) {
+        const double angle = 2 * pi * i / 200;
+        sizes.push_back(SIZE{591 + static_cast<LONG>(std::lround(120 * std::cos(angle))),
+                             474 + static_cast<LONG>(std::lround(90 * std::sin(angle)))});
+    }
+    return sizes;
+}
+
+inline double NowMs() {
+    static const LARGE_INTEGER frequency = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return f;
+    }();
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// Every WM_PAINT of this thread, dispatched or sent.
+struct PaintCount {
+    std::set<HWND> windows;
+    long messages = 0;
+};
+inline PaintCount& Painted() {
+    static PaintCount count;
+    return count;
+}
+
+inline LRESULT CALLBACK SentHook(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->message == WM_PAINT) {
+        Painted().windows.insert(sent->hwnd);
+        ++Painted().messages;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+inline LRESULT CALLBACK TakenHook(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* taken = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && taken->message == WM_PAINT) {
+        Painted().windows.insert(taken->hwnd);
+        ++Painted().messages;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// Runs the queue until it is empty: paint messages come last, once nothing else
+// waits, so an empty queue means every window is painted.
+inline void RunUntilIdle() {
+    MSG message;
+    for (int guard = 0; guard < 100000 && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE); ++guard) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    GdiFlush();
+}
+
+struct Totals {
+    double resize = 0, paint = 0;
+    long windows = 0, paints = 0;
+};
+
+inline Totals RunOnce(HWND form, const std::vector<SIZE>& sizes) {
+    Totals totals;
+    for (const SIZE& size : sizes) {
+        Painted() = PaintCount{};
+        const double start = NowMs();
+        SetWindowPos(form, nullptr, 0, 0, size.cx, size.cy, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        const double resized = NowMs();
+        RunUntilIdle();
+        totals.resize += resized - start;
+        totals.paint += NowMs() - resized;
+        totals.windows += static_cast<long>(Painted().windows.size());
+        totals.paints += Painted().messages;
+    }
+    return totals;
+}
+
+// The first sizes once to warm the caches, then the whole cycle measured.
+inline void Run(HWND form) {
+    RunUntilIdle();
+    HHOOK sent = SetWindowsHookExW(WH_CALLWNDPROC, SentHook, nullptr, GetCurrentThreadId());
+    HHOOK taken = SetWindowsHookExW(WH_GETMESSAGE, TakenHook, nullptr, GetCurrentThreadId());
+    if (!sent || !taken) {
+        std::fprintf(stderr, "resize cycle: cannot hook the paint messages (error %lu)\n", GetLastError());
+        std::exit(2);
+    }
+    const std::vector<SIZE> sizes = Sizes();
+    RunOnce(form, std::vector<SIZE>(sizes.begin(), sizes.begin() + 20));
+    const Totals totals = RunOnce(form, sizes);
+    UnhookWindowsHookEx(sent);
+    UnhookWindowsHookEx(taken);
+    const double steps = static_cast<double>(sizes.size());
+    std::printf("ms_per_step=%.3f resize_ms=%.3f paint_ms=%.3f windows_painted_per_step=%.2f paints_per_step=%.2f\n",
+                (totals.resize + totals.paint) / steps, totals.resize / steps, totals.paint / steps,
+                totals.windows / steps, totals.paints / steps);
+    std::fflush(stdout);
+}
+
+}  // namespace resize_cycle

@@ -8,6 +8,8 @@
 
 #include <windows.h>
 
+#include "bench/clock.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -29,17 +31,6 @@ inline std::vector<SIZE> Sizes() {
                              474 + static_cast<LONG>(std::lround(90 * std::sin(angle)))});
     }
     return sizes;
-}
-
-inline double NowMs() {
-    static const LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
 }
 
 // Every WM_PAINT of this thread, dispatched or sent.

@@ -16,18 +16,9 @@
 #include <utility>
 #include <vector>
 
-namespace {
+#include "bench/clock.h"
 
-double NowMs() {
-    static LARGE_INTEGER frequency = [] {
-        LARGE_INTEGER f;
-        QueryPerformanceFrequency(&f);
-        return f;
-    }();
-    LARGE_INTEGER now;
-    QueryPerformanceCounter(&now);
-    return 1000.0 * static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
-}
+namespace {
 
 [[noreturn]] void Fail(const wchar_t* what, const std::wstring& detail) {
     std::fwprintf(stderr, L"startup_driver: %ls: %ls (error %lu)\n", what, detail.c_str(), GetLastError());

@@ -9,12 +9,12 @@
 #include "forms/Unit1.h"
 #include "tests/win/frame/storm_input.h"
 
-namespace {
-
 HWND WindowOf(const TControl* control) {
     WindowPeer* peer = WindowPeer::Of(*control);
     return peer ? peer->Handle() : nullptr;
 }
+
+namespace {
 
 BOOL CALLBACK CollectVisible(HWND window, LPARAM list) {
     if (IsWindowVisible(window)) reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);

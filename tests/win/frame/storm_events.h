@@ -7,6 +7,11 @@
 #include <string>
 #include <vector>
 
+class TControl;
+
+// The window of a control of the main form, or null.
+HWND WindowOf(const TControl* control);
+
 struct Event {
     std::string description;
     std::vector<INPUT> inputs;

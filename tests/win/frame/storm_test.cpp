@@ -29,11 +29,6 @@
 
 namespace {
 
-HWND WindowOf(const TControl* control) {
-    WindowPeer* peer = WindowPeer::Of(*control);
-    return peer ? peer->Handle() : nullptr;
-}
-
 // Counts the turns of the test's own loop; the watchdog reads it.
 std::atomic<long> pumpTurns{0};
 

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <set>
 #include <vector>
 
@@ -38,6 +39,27 @@ struct PaintCount {
     std::set<HWND> windows;
     long messages = 0;
 };
+
+// With RESIZE_DETAIL set, the cycle also prints to stderr how many of its steps
+// painted each window: where the painting goes.
+inline std::map<HWND, long>& StepsPainted() {
+    static std::map<HWND, long> steps;
+    return steps;
+}
+
+inline void PrintDetail(long steps) {
+    std::fprintf(stderr, "steps painted, of %ld:\n", steps);
+    for (const auto& [window, count] : StepsPainted()) {
+        wchar_t className[64] = {}, text[64] = {};
+        GetClassNameW(window, className, 64);
+        GetWindowTextW(window, text, 64);
+        RECT place{};
+        GetWindowRect(window, &place);
+        MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&place), 2);
+        std::fprintf(stderr, "  %5ld  %ls \"%ls\" at %ld,%ld %ldx%ld\n", count, className, text, place.left, place.top,
+                     place.right - place.left, place.bottom - place.top);
+    }
+}
 inline PaintCount& Painted() {
     static PaintCount count;
     return count;
@@ -89,6 +111,7 @@ inline Totals RunOnce(HWND form, const std::vector<SIZE>& sizes) {
         totals.paint += NowMs() - resized;
         totals.windows += static_cast<long>(Painted().windows.size());
         totals.paints += Painted().messages;
+        for (HWND window : Painted().windows) ++StepsPainted()[window];
     }
     return totals;
 }
@@ -104,7 +127,9 @@ inline void Run(HWND form) {
     }
     const std::vector<SIZE> sizes = Sizes();
     RunOnce(form, std::vector<SIZE>(sizes.begin(), sizes.begin() + 20));
+    StepsPainted().clear();
     const Totals totals = RunOnce(form, sizes);
+    if (std::getenv("RESIZE_DETAIL")) PrintDetail(static_cast<long>(sizes.size()));
     UnhookWindowsHookEx(sent);
     UnhookWindowsHookEx(taken);
     const double steps = static_cast<double>(sizes.size());

@@ -170,10 +170,12 @@ void WindowPeer::ApplyBounds() {
         openBatch->push_back(PendingMove{this, target});
         return;
     }
-    const RECT current = CurrentPlace(handle_);
-    if (!EqualRect(&current, &target)) {
+    if (!EqualRect(&lastPlace_, &target)) {
+        placingWindow_ = true;
         SetWindowPos(handle_, nullptr, target.left, target.top, target.right - target.left,
                      target.bottom - target.top, SWP_NOZORDER | SWP_NOACTIVATE);
+        placingWindow_ = false;
+        lastPlace_ = target;
     }
     BoundsApplied();
 }
@@ -202,9 +204,8 @@ void MoveTogether(const std::function<void()>& place) {
     std::vector<Move> moves;
     for (const PendingMove& pending : asked) {
         const HWND window = pending.peer->Handle();
-        if (!window) continue;
-        const RECT current = CurrentPlace(window);
-        if (EqualRect(&current, &pending.bounds)) continue;
+        if (!window || EqualRect(&pending.peer->lastPlace_, &pending.bounds)) continue;
+        const RECT current = pending.peer->lastPlace_;
         const bool resized = current.right - current.left != pending.bounds.right - pending.bounds.left ||
                              current.bottom - current.top != pending.bounds.bottom - pending.bounds.top;
         // Pixels are copied only for a window seen whole before and after: of one cut
@@ -215,6 +216,7 @@ void MoveTogether(const std::function<void()>& place) {
         const bool wholeBefore = IntersectRect(&seen, &current, &parentArea) && EqualRect(&seen, &current);
         const bool wholeAfter = IntersectRect(&seen, &pending.bounds, &parentArea) && EqualRect(&seen, &pending.bounds);
         moves.push_back(Move{window, current, pending.bounds, resized, !(wholeBefore && wholeAfter)});
+        pending.peer->placingWindow_ = true;
     }
     if (!moves.empty()) {
         HDWP batch = BeginDeferWindowPos(static_cast<int>(moves.size()));
@@ -248,6 +250,11 @@ void MoveTogether(const std::function<void()>& place) {
         }
     }
     for (const PendingMove& pending : asked) {
+        if (!pending.peer->placingWindow_) continue;
+        pending.peer->placingWindow_ = false;
+        pending.peer->lastPlace_ = pending.bounds;
+    }
+    for (const PendingMove& pending : asked) {
         if (pending.peer->Handle()) pending.peer->BoundsApplied();
     }
 }
@@ -255,7 +262,7 @@ void MoveTogether(const std::function<void()>& place) {
 void WindowPeer::CreateWindowTree(HWND parentWindow) {
     CreateParams params;
     FillCreateParams(params);
-    RECT r = WindowBounds();
+    const RECT r = WindowBounds();
     HWND parent = (params.style & WS_CHILD) ? parentWindow : nullptr;
     HMENU menuOrId = params.menu;
     handle_ = CreateWindowExW(params.exStyle, params.className.c_str(), params.text.c_str(), params.style,
@@ -265,6 +272,9 @@ void WindowPeer::CreateWindowTree(HWND parentWindow) {
         throw EOSError(Format(msg::WindowCreateError,
                               {WinToAnsi(params.className), std::to_string(GetLastError())}));
     }
+    // Where the window really is: a control that sizes itself at creation is moved
+    // back to its stored size by the first ApplyBounds.
+    lastPlace_ = CurrentPlace(handle_);
     PeersByWindow()[handle_] = this;
     original_ = reinterpret_cast<WNDPROC>(
         SetWindowLongPtrW(handle_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&WindowPeer::SubclassProc)));
@@ -478,5 +488,6 @@ LRESULT CALLBACK WindowPeer::SubclassProc(HWND window, UINT message, WPARAM wPar
         peer->handle_ = nullptr;
         return result;
     }
+    if (message == WM_WINDOWPOSCHANGED && !peer->placingWindow_) peer->lastPlace_ = CurrentPlace(window);
     return GuardedCall([&] { return peer->WndProc(message, wParam, lParam); });
 }

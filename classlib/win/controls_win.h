@@ -124,6 +124,7 @@ protected:
     bool ApplyingUserChange() const { return applyingUserChange_; }
 
 private:
+    friend void MoveTogether(const std::function<void()>& place);
     static LRESULT CALLBACK SubclassProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void DestroyWindowTree();
     void ApplyTabStop();
@@ -131,6 +132,12 @@ private:
     TWinControl& control_;
     HWND handle_ = nullptr;
     WNDPROC original_ = nullptr;
+    // The place last given to the window, or the one it took when something else
+    // moved it. Some windows keep another than they were given (a combo box drops
+    // its list's height), so this, not the window's rectangle, tells whether the
+    // window must move.
+    RECT lastPlace_{};
+    bool placingWindow_ = false;  // our own move of the window is under way
     GraphicPeer* capturedGraphic_ = nullptr;
     bool applyingUserChange_ = false;
 };

@@ -1,6 +1,7 @@
 #include "classlib/win/forms_win.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "classlib/forms.h"
 #include "classlib/win/focus.h"
@@ -148,6 +149,7 @@ void FormWindowPeer::Relayout() {
     // The client area as it is without any scroll bar: the bars are decided anew.
     RECT client{};
     GetClientRect(Handle(), &client);
+    const SIZE sized{client.right, client.bottom};  // the frame's new size with the old bars
     const LONG_PTR style = GetWindowLongPtrW(Handle(), GWL_STYLE);
     const AreaSize bar{GetSystemMetrics(SM_CXVSCROLL), GetSystemMetrics(SM_CYHSCROLL)};
     const AreaSize area{client.right + ((style & WS_VSCROLL) ? bar.width : 0),
@@ -159,20 +161,23 @@ void FormWindowPeer::Relayout() {
     ShowScrollBars();
     const POINT current = ScrollOffset();
     ApplyScroll(POINT{axes_.horizontal.Clamp(current.x), axes_.vertical.Clamp(current.y)});
-    // Where an edge of the client area moved, the windows it cuts or cut before are
-    // drawn again whole: a control cut by the edge draws itself differently there.
+    // Where an edge of the client area moved, the windows it cuts, cut before, or cut
+    // for a moment (the frame's new size, before the bars were shown or hidden) are
+    // drawn again whole: a control cut by the edge draws itself differently there,
+    // and the part that came into view is painted against the part kept.
     GetClientRect(Handle(), &client);
-    const bool widthChanged = client.right != client_.cx, heightChanged = client.bottom != client_.cy;
-    if (IsWindowVisible(Handle()) && (widthChanged || heightChanged)) {
-        auto crosses = [](const RECT& rect, bool vertical, LONG edge) {
-            return vertical ? rect.left < edge && rect.right > edge : rect.top < edge && rect.bottom > edge;
+    const LONG rights[] = {client_.cx, sized.cx, client.right}, bottoms[] = {client_.cy, sized.cy, client.bottom};
+    auto moved = [](const LONG (&edges)[3]) { return edges[0] != edges[1] || edges[0] != edges[2]; };
+    if (IsWindowVisible(Handle()) && (moved(rights) || moved(bottoms))) {
+        auto crosses = [&](LONG low, LONG high, const LONG (&edges)[3]) {
+            return moved(edges) && std::any_of(std::begin(edges), std::end(edges),
+                                               [&](LONG edge) { return low < edge && high > edge; });
         };
         for (HWND child = GetWindow(Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
             RECT rect{};
             GetWindowRect(child, &rect);
             MapWindowPoints(HWND_DESKTOP, Handle(), reinterpret_cast<POINT*>(&rect), 2);
-            const bool cut = (widthChanged && (crosses(rect, true, client.right) || crosses(rect, true, client_.cx))) ||
-                             (heightChanged && (crosses(rect, false, client.bottom) || crosses(rect, false, client_.cy)));
+            const bool cut = crosses(rect.left, rect.right, rights) || crosses(rect.top, rect.bottom, bottoms);
             if (cut && IsWindowVisible(child)) {
                 RedrawWindow(Handle(), &rect, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
             }

@@ -400,6 +400,14 @@ TEST_F(Motion, EachWayOfScrollingReachesItsPosition) {
     EXPECT_NE(0, Form1->VertScrollBar()->Position()) << "the run ends scrolled: a page and a line down";
 }
 
+// The frame shrinks so that the horizontal bar goes and the vertical one comes: for
+// a moment the client area's bottom edge cuts the combo box three pixels down, then
+// it lies exactly along the box's bottom. The box, kept in place, must not keep a
+// drawing cut at that passing edge (seed 5 of the runs below once left 11 pixels).
+TEST_F(Motion, BarsSwappingAcrossAControlLeaveItDrawnWhole) {
+    Run("bars swapping", {Step{Step::Resize, 244, 629}, Step{Step::Resize, 847, 194}});
+}
+
 Step RandomStep(std::mt19937& random) {
     auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
     switch (pick(0, 12)) {

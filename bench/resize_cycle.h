@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <map>
 #include <set>
+#include <string>
 #include <vector>
 
 namespace resize_cycle {
@@ -46,18 +47,35 @@ inline std::map<HWND, long>& StepsPainted() {
     static std::map<HWND, long> steps;
     return steps;
 }
+// The time each window's dispatched WM_PAINT took, over the measured cycle.
+inline std::map<HWND, double>& PaintTime() {
+    static std::map<HWND, double> time;
+    return time;
+}
+
+// Each painted window's class, noted while it lives (some are gone by the end).
+inline std::map<HWND, std::wstring>& ClassesSeen() {
+    static std::map<HWND, std::wstring> classes;
+    return classes;
+}
+inline void NoteClass(HWND window) {
+    if (!std::getenv("RESIZE_DETAIL") || ClassesSeen().count(window)) return;
+    wchar_t className[64] = {};
+    GetClassNameW(window, className, 64);
+    ClassesSeen()[window] = className;
+}
 
 inline void PrintDetail(long steps) {
-    std::fprintf(stderr, "steps painted, of %ld:\n", steps);
+    std::fprintf(stderr, "steps painted, of %ld, and the time their dispatched WM_PAINT took:\n", steps);
     for (const auto& [window, count] : StepsPainted()) {
-        wchar_t className[64] = {}, text[64] = {};
-        GetClassNameW(window, className, 64);
+        wchar_t text[64] = {};
+        const wchar_t* className = ClassesSeen()[window].c_str();
         GetWindowTextW(window, text, 64);
         RECT place{};
         GetWindowRect(window, &place);
         MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&place), 2);
-        std::fprintf(stderr, "  %5ld  %ls \"%ls\" at %ld,%ld %ldx%ld\n", count, className, text, place.left, place.top,
-                     place.right - place.left, place.bottom - place.top);
+        std::fprintf(stderr, "  %5ld  %7.1f ms  %ls \"%ls\" at %ld,%ld %ldx%ld\n", count, PaintTime()[window], className,
+                     text, place.left, place.top, place.right - place.left, place.bottom - place.top);
     }
 }
 inline PaintCount& Painted() {
@@ -70,6 +88,7 @@ inline LRESULT CALLBACK SentHook(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION && sent->message == WM_PAINT) {
         Painted().windows.insert(sent->hwnd);
         ++Painted().messages;
+        NoteClass(sent->hwnd);
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -79,6 +98,7 @@ inline LRESULT CALLBACK TakenHook(int code, WPARAM wParam, LPARAM lParam) {
     if (code == HC_ACTION && wParam == PM_REMOVE && taken->message == WM_PAINT) {
         Painted().windows.insert(taken->hwnd);
         ++Painted().messages;
+        NoteClass(taken->hwnd);
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }
@@ -89,7 +109,9 @@ inline void RunUntilIdle() {
     MSG message;
     for (int guard = 0; guard < 100000 && PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE); ++guard) {
         TranslateMessage(&message);
+        const double start = message.message == WM_PAINT ? NowMs() : 0;
         DispatchMessageW(&message);
+        if (message.message == WM_PAINT) PaintTime()[message.hwnd] += NowMs() - start;
     }
     GdiFlush();
 }
@@ -128,6 +150,7 @@ inline void Run(HWND form) {
     const std::vector<SIZE> sizes = Sizes();
     RunOnce(form, std::vector<SIZE>(sizes.begin(), sizes.begin() + 20));
     StepsPainted().clear();
+    PaintTime().clear();
     const Totals totals = RunOnce(form, sizes);
     if (std::getenv("RESIZE_DETAIL")) PrintDetail(static_cast<long>(sizes.size()));
     UnhookWindowsHookEx(sent);

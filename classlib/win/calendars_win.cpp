@@ -154,6 +154,7 @@ private:
 class MonthCalendarPeer : public WindowPeer {
 public:
     explicit MonthCalendarPeer(TMonthCalendar& calendar) : WindowPeer(calendar), calendar_(calendar) {}
+    bool PartsPaintAlike() const override { return true; }
 
 protected:
     void FillCreateParams(CreateParams& params) override {

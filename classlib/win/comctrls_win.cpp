@@ -25,6 +25,7 @@ namespace {
 class ToolBarPeer : public WindowPeer {
 public:
     explicit ToolBarPeer(TToolBar& bar) : WindowPeer(bar), bar_(bar) {}
+    bool PartsPaintAlike() const override { return true; }
 
 protected:
     void FillCreateParams(CreateParams& params) override {
@@ -88,6 +89,7 @@ private:
 class StatusBarPeer : public WindowPeer {
 public:
     explicit StatusBarPeer(TStatusBar& bar) : WindowPeer(bar), bar_(bar) {}
+    bool PartsPaintAlike() const override { return true; }
 
     // The grip shows while the bar's bottom-right corner is the client area's.
     bool WantsGrip() const {
@@ -142,8 +144,14 @@ public:
     void BoundsApplied() override { UpdateGrip(); }
 
 private:
+    // The bar reads its style as it paints and is hit-tested: the grip comes and
+    // goes with the style, and the bar is drawn again whole.
     void UpdateGrip() {
-        if (Handle() && grip_ != WantsGrip()) RecreateWindow();
+        if (!Handle() || grip_ == WantsGrip()) return;
+        grip_ = !grip_;
+        const LONG_PTR style = GetWindowLongPtrW(Handle(), GWL_STYLE);
+        SetWindowLongPtrW(Handle(), GWL_STYLE, grip_ ? style | SBARS_SIZEGRIP : style & ~static_cast<LONG_PTR>(SBARS_SIZEGRIP));
+        InvalidateRect(Handle(), nullptr, TRUE);
     }
 
     void ApplyParts() {
@@ -401,6 +409,7 @@ private:
 class TrackBarPeer : public WindowPeer {
 public:
     explicit TrackBarPeer(TTrackBar& bar) : WindowPeer(bar), bar_(bar) {}
+    bool PartsPaintAlike() const override { return true; }
 
 protected:
     void FillCreateParams(CreateParams& params) override {

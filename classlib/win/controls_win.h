@@ -61,6 +61,10 @@ public:
     virtual void BoundsApplied() {}
     // Told by a child whose place, size or visibility changed.
     virtual void ContentChanged() {}
+    // Whether a part of the window painted alone (as the parent's edge uncovers it)
+    // looks as it does in a whole paint. Not all controls do: a combo box's button
+    // and a tab control's frame are drawn by how much of them is shown.
+    virtual bool PartsPaintAlike() const { return false; }
 
     // Notifications that the parent window reflects to the child that sent them.
     virtual bool OnCommand(WORD /*code*/) { return false; }

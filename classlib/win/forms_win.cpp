@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <utility>
 
 #include "classlib/forms.h"
 #include "classlib/win/focus.h"
@@ -163,22 +164,23 @@ void FormWindowPeer::Relayout() {
     ApplyScroll(POINT{axes_.horizontal.Clamp(current.x), axes_.vertical.Clamp(current.y)});
     // Where an edge of the client area moved, the windows it cuts, cut before, or cut
     // for a moment (the frame's new size, before the bars were shown or hidden) are
-    // drawn again whole: a control cut by the edge draws itself differently there,
-    // and the part that came into view is painted against the part kept.
+    // drawn again whole, unless a part of them painted alone looks as it does in a
+    // whole paint: some controls draw themselves by how much of them is shown.
     GetClientRect(Handle(), &client);
     const LONG rights[] = {client_.cx, sized.cx, client.right}, bottoms[] = {client_.cy, sized.cy, client.bottom};
-    auto moved = [](const LONG (&edges)[3]) { return edges[0] != edges[1] || edges[0] != edges[2]; };
-    if (IsWindowVisible(Handle()) && (moved(rights) || moved(bottoms))) {
-        auto crosses = [&](LONG low, LONG high, const LONG (&edges)[3]) {
-            return moved(edges) && std::any_of(std::begin(edges), std::end(edges),
-                                               [&](LONG edge) { return low < edge && high > edge; });
-        };
+    auto crossesMoved = [](LONG low, LONG high, const LONG (&edges)[3]) {
+        const bool moved = edges[0] != edges[1] || edges[0] != edges[2];
+        return moved && std::any_of(std::begin(edges), std::end(edges),
+                                    [&](LONG edge) { return low < edge && edge < high; });
+    };
+    if (IsWindowVisible(Handle())) {
         for (HWND child = GetWindow(Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+            const WindowPeer* peer = FromHandle(child);
+            if (!IsWindowVisible(child) || (peer && peer->PartsPaintAlike())) continue;
             RECT rect{};
             GetWindowRect(child, &rect);
             MapWindowPoints(HWND_DESKTOP, Handle(), reinterpret_cast<POINT*>(&rect), 2);
-            const bool cut = crosses(rect.left, rect.right, rights) || crosses(rect.top, rect.bottom, bottoms);
-            if (cut && IsWindowVisible(child)) {
+            if (crossesMoved(rect.left, rect.right, rights) || crossesMoved(rect.top, rect.bottom, bottoms)) {
                 RedrawWindow(Handle(), &rect, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
             }
         }
@@ -194,8 +196,14 @@ void FormWindowPeer::ShowScrollBars() {
         SCROLLINFO info{sizeof info, SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
         info.nMax = axis.visible ? axis.extent - 1 : 0;
         info.nPage = axis.visible ? static_cast<UINT>(axis.page) : 0;
-        SetScrollInfo(Handle(), bar, &info, TRUE);
-        ShowScrollBar(Handle(), bar, axis.visible);
+        // A bar told what it has already still draws itself again: only changes go.
+        SCROLLINFO now{sizeof now, SIF_RANGE | SIF_PAGE, 0, 0, 0, 0, 0};
+        if (!GetScrollInfo(Handle(), bar, &now) || now.nMin != info.nMin || now.nMax != info.nMax ||
+            now.nPage != info.nPage) {
+            SetScrollInfo(Handle(), bar, &info, TRUE);
+        }
+        const bool shown = (GetWindowLongPtrW(Handle(), GWL_STYLE) & (bar == SB_HORZ ? WS_HSCROLL : WS_VSCROLL)) != 0;
+        if (shown != axis.visible) ShowScrollBar(Handle(), bar, axis.visible);
     }
 }
 
@@ -208,8 +216,9 @@ void FormWindowPeer::ApplyScroll(POINT position) {
         form_.HorzScrollBar()->SetPosition(position.x);
         form_.VertScrollBar()->SetPosition(position.y);
     }
-    SetScrollPos(Handle(), SB_HORZ, position.x, TRUE);
-    SetScrollPos(Handle(), SB_VERT, position.y, TRUE);
+    for (const auto& [bar, at] : {std::pair{SB_HORZ, position.x}, std::pair{SB_VERT, position.y}}) {
+        if (GetScrollPos(Handle(), bar) != at) SetScrollPos(Handle(), bar, at, TRUE);
+    }
     const bool scrolled = placed_.x != position.x || placed_.y != position.y;
     placed_ = position;
     // The child windows move in one batch, which repaints only what it leaves stale.

@@ -43,6 +43,7 @@ int ColumnFormat(TAlignment alignment) {
 class ListViewPeer : public WindowPeer {
 public:
     explicit ListViewPeer(TListView& list) : WindowPeer(list), list_(list) {}
+    bool PartsPaintAlike() const override { return true; }
 
 protected:
     void FillCreateParams(CreateParams& params) override {

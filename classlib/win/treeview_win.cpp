@@ -19,6 +19,7 @@ namespace {
 class TreeViewPeer : public WindowPeer {
 public:
     explicit TreeViewPeer(TTreeView& tree) : WindowPeer(tree), tree_(tree) {}
+    bool PartsPaintAlike() const override { return true; }
 
 protected:
     void FillCreateParams(CreateParams& params) override {

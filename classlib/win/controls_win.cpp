@@ -313,7 +313,10 @@ void WindowPeer::PropertyChanged(const char* name) {
     } else if (Is(name, prop::Caption)) {
         SetWindowTextW(handle_, AnsiToWin(control_.Caption()).c_str());
     } else if (Is(name, prop::Visible)) {
-        ShowWindow(handle_, control_.Visible() ? SW_SHOWNA : SW_HIDE);
+        // A window shown already (the main form, shown before its data says so) is
+        // left alone: showing it again costs a move and a repaint of the frame.
+        const bool shown = (GetWindowLongPtrW(handle_, GWL_STYLE) & WS_VISIBLE) != 0;
+        if (shown != control_.Visible()) ShowWindow(handle_, control_.Visible() ? SW_SHOWNA : SW_HIDE);
         TellParentContentChanged(control_);
     } else if (Is(name, prop::Enabled)) {
         EnableWindow(handle_, control_.Enabled());

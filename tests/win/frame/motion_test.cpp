@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <random>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -406,6 +407,51 @@ TEST_F(Motion, EachWayOfScrollingReachesItsPosition) {
 // drawing cut at that passing edge (seed 5 of the runs below once left 11 pixels).
 TEST_F(Motion, BarsSwappingAcrossAControlLeaveItDrawnWhole) {
     Run("bars swapping", {Step{Step::Resize, 244, 629}, Step{Step::Resize, 847, 194}});
+}
+
+// Every window that received WM_PAINT on this thread while the hooks were set.
+std::set<HWND>& PaintedWindows() {
+    static std::set<HWND> windows;
+    return windows;
+}
+LRESULT CALLBACK NotePaintSent(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* sent = reinterpret_cast<const CWPSTRUCT*>(lParam);
+    if (code == HC_ACTION && sent->message == WM_PAINT) PaintedWindows().insert(sent->hwnd);
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+LRESULT CALLBACK NotePaintTaken(int code, WPARAM wParam, LPARAM lParam) {
+    const auto* taken = reinterpret_cast<const MSG*>(lParam);
+    if (code == HC_ACTION && wParam == PM_REMOVE && taken->message == WM_PAINT) PaintedWindows().insert(taken->hwnd);
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+// A wider frame with no bar coming or going moves and sizes only the aligned bars:
+// the controls in their places are left as they are drawn. (The combo box keeps its
+// field's height whatever it is given, and was once moved on every layout, with
+// all its list's height covered: the scroll bar, button, grid and date field below.)
+TEST_F(Motion, AWiderFrameRepaintsOnlyTheBarsThatGrew) {
+    ASSERT_EQ(0, Form1->HorzScrollBar()->Position());
+    HHOOK sent = SetWindowsHookExW(WH_CALLWNDPROC, NotePaintSent, nullptr, GetCurrentThreadId());
+    HHOOK taken = SetWindowsHookExW(WH_GETMESSAGE, NotePaintTaken, nullptr, GetCurrentThreadId());
+    ASSERT_TRUE(sent && taken) << "cannot hook the paint messages, error " << GetLastError();
+    PaintedWindows().clear();
+    Apply(Step{Step::Resize, 640, 491});
+    const std::set<HWND> painted = PaintedWindows();
+    UnhookWindowsHookEx(sent);
+    UnhookWindowsHookEx(taken);
+    EXPECT_EQ("", BrokenRules());
+
+    const std::set<HWND> mayPaint{FormWindow(), WindowOf(Form1->ToolBar1), WindowOf(Form1->StatusBar1)};
+    std::string unexpected;
+    for (HWND window : painted) {
+        HWND child = window;  // the form's child that holds the window
+        while (GetParent(child) && GetParent(child) != FormWindow()) child = GetParent(child);
+        if (mayPaint.count(child)) continue;
+        const WindowPeer* peer = WindowPeer::FromHandle(child);
+        unexpected += " " + (peer ? peer->Control().Name() : std::string("a window of no control"));
+    }
+    EXPECT_EQ("", unexpected) << "windows painted though nothing about them changed";
+    EXPECT_GE(painted.size(), 2u) << "the form and the grown bars must paint: the hooks saw nothing";
 }
 
 Step RandomStep(std::mt19937& random) {

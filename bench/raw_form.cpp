@@ -501,7 +501,7 @@ int WINAPI WinMain(HINSTANCE thisInstance, HINSTANCE, LPSTR commandLine, int) {
     const bool phases = std::strstr(commandLine, "--phases") != nullptr;
     const bool resize = std::strstr(commandLine, "--resize") != nullptr;
     PhaseClock clock;
-    if (phases) clock.Mark("to_entry");
+    if (phases) clock.MarkEntry("to_entry");
     instance = thisInstance;
     INITCOMMONCONTROLSEX classes{sizeof classes, ICC_WIN95_CLASSES | ICC_DATE_CLASSES | ICC_BAR_CLASSES};
     InitCommonControlsEx(&classes);

@@ -10,7 +10,7 @@
 
 int main() {
     PhaseClock clock;
-    clock.Mark("to_entry");  // loading, and the class library's own start (the application window)
+    clock.MarkEntry("to_entry");  // loaded: the DLLs and the runtime; to_entry: the class library's own start (the application window)
     Form1 = new TForm1(Application);
     clock.Mark("form_loaded");  // the form description read into components
     CreateFormWindow(*Form1);

@@ -19,8 +19,8 @@ bool IsOwnWindow(const WindowPeer& peer) {
 
 // The object is handed over through COM: the user-interface thread joins a
 // single-threaded apartment the first time a client asks.
-bool ComReady() {
-    static const HRESULT joined = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+bool ComReady(const OleaccFunctions& oleacc) {
+    static const HRESULT joined = oleacc.coInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
     return SUCCEEDED(joined) || joined == RPC_E_CHANGED_MODE;
 }
 
@@ -29,7 +29,7 @@ bool ComReady() {
 bool AnswerGetObject(WindowPeer& peer, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     if (static_cast<DWORD>(lParam) != static_cast<DWORD>(OBJID_CLIENT) || !IsOwnWindow(peer)) return false;
     const OleaccFunctions* oleacc = Oleacc();
-    if (!oleacc || !ComReady()) return false;
+    if (!oleacc || !ComReady(*oleacc)) return false;
     AccessibleObject* object = dynamic_cast<GridAccessSource*>(&peer)
                                    ? static_cast<AccessibleObject*>(new GridAccessible(peer.Handle()))
                                    : new WindowAccessible(peer.Handle());

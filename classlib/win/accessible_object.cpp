@@ -7,12 +7,19 @@ namespace {
 HRESULT SetString(const std::wstring& text, BSTR* out) {
     *out = nullptr;
     if (text.empty()) return S_FALSE;
-    *out = SysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
+    const OleaccFunctions* oleacc = Oleacc();  // loaded: no object is made without it
+    if (!oleacc) return E_FAIL;
+    *out = oleacc->sysAllocStringLen(text.data(), static_cast<UINT>(text.size()));
     return *out ? S_OK : E_OUTOFMEMORY;
 }
 
+// What VariantInit does, without linking the automation library for it.
+void EmptyVariant(VARIANT* variant) {
+    variant->vt = VT_EMPTY;
+}
+
 void SetLong(long value, VARIANT* out) {
-    VariantInit(out);
+    EmptyVariant(out);
     out->vt = VT_I4;
     out->lVal = value;
 }
@@ -67,7 +74,7 @@ long AccessibleObject::ChildOf(const VARIANT& child) const {
 void AccessibleObject::ChildVariant(long child, VARIANT* out) const {
     if (child != CHILDID_SELF) {
         if (IDispatch* object = ChildObject(child)) {
-            VariantInit(out);
+            EmptyVariant(out);
             out->vt = VT_DISPATCH;
             out->pdispVal = object;
             return;
@@ -133,7 +140,7 @@ HRESULT AccessibleObject::get_accDescription(VARIANT, BSTR* description) {
 
 HRESULT AccessibleObject::get_accRole(VARIANT child, VARIANT* role) {
     if (!role) return E_POINTER;
-    VariantInit(role);
+    EmptyVariant(role);
     TAMARIN_CHECK_CHILD(child, number);
     SetLong(Role(number), role);
     return S_OK;
@@ -141,7 +148,7 @@ HRESULT AccessibleObject::get_accRole(VARIANT child, VARIANT* role) {
 
 HRESULT AccessibleObject::get_accState(VARIANT child, VARIANT* state) {
     if (!state) return E_POINTER;
-    VariantInit(state);
+    EmptyVariant(state);
     TAMARIN_CHECK_CHILD(child, number);
     SetLong(State(number), state);
     return S_OK;
@@ -167,7 +174,7 @@ HRESULT AccessibleObject::get_accKeyboardShortcut(VARIANT, BSTR* shortcut) {
 
 HRESULT AccessibleObject::get_accFocus(VARIANT* focus) {
     if (!focus) return E_POINTER;
-    VariantInit(focus);
+    EmptyVariant(focus);
     if (!Alive()) return RPC_E_DISCONNECTED;
     if (const long child = FocusedChild()) {
         ChildVariant(child, focus);
@@ -182,7 +189,7 @@ HRESULT AccessibleObject::get_accFocus(VARIANT* focus) {
 
 HRESULT AccessibleObject::get_accSelection(VARIANT* selection) {
     if (!selection) return E_POINTER;
-    VariantInit(selection);
+    EmptyVariant(selection);
     return DISP_E_MEMBERNOTFOUND;
 }
 
@@ -209,7 +216,7 @@ HRESULT AccessibleObject::accLocation(long* left, long* top, long* width, long* 
 
 HRESULT AccessibleObject::accNavigate(long direction, VARIANT start, VARIANT* end) {
     if (!end) return E_POINTER;
-    VariantInit(end);
+    EmptyVariant(end);
     TAMARIN_CHECK_CHILD(start, number);
     long found = 0;
     switch (direction) {
@@ -234,7 +241,7 @@ HRESULT AccessibleObject::accNavigate(long direction, VARIANT start, VARIANT* en
 
 HRESULT AccessibleObject::accHitTest(long x, long y, VARIANT* child) {
     if (!child) return E_POINTER;
-    VariantInit(child);
+    EmptyVariant(child);
     if (!Alive()) return RPC_E_DISCONNECTED;
     const POINT at{x, y};
     const RECT client = ClientOnScreen();

@@ -10,9 +10,13 @@ Function Lookup(HMODULE library, const char* name) {
 OleaccFunctions Load() {
     OleaccFunctions functions;
     HMODULE library = LoadLibraryW(L"oleacc.dll");
-    if (!library) return functions;
+    HMODULE com = LoadLibraryW(L"ole32.dll");
+    HMODULE automation = LoadLibraryW(L"oleaut32.dll");
+    if (!library || !com || !automation) return functions;
     functions.lresultFromObject = Lookup<LPFNLRESULTFROMOBJECT>(library, "LresultFromObject");
     functions.objectFromWindow = Lookup<LPFNACCESSIBLEOBJECTFROMWINDOW>(library, "AccessibleObjectFromWindow");
+    functions.coInitializeEx = Lookup<decltype(functions.coInitializeEx)>(com, "CoInitializeEx");
+    functions.sysAllocStringLen = Lookup<decltype(functions.sysAllocStringLen)>(automation, "SysAllocStringLen");
     return functions;
 }
 
@@ -20,7 +24,10 @@ OleaccFunctions Load() {
 
 const OleaccFunctions* Oleacc() {
     static const OleaccFunctions functions = Load();
-    return functions.lresultFromObject && functions.objectFromWindow ? &functions : nullptr;
+    return functions.lresultFromObject && functions.objectFromWindow && functions.coInitializeEx &&
+                   functions.sysAllocStringLen
+               ? &functions
+               : nullptr;
 }
 
 IDispatch* SystemObjectOf(HWND window, LONG objectId) {

@@ -112,8 +112,7 @@ protected:
         params.className = STATUSCLASSNAMEW;
         params.style |= CCS_NOPARENTALIGN | CCS_NORESIZE;
         params.style &= ~static_cast<DWORD>(WS_TABSTOP);
-        grip_ = WantsGrip();
-        if (grip_) params.style |= SBARS_SIZEGRIP;
+        if (WantsGrip()) params.style |= SBARS_SIZEGRIP;
         params.text.clear();
     }
 
@@ -147,10 +146,11 @@ private:
     // The bar reads its style as it paints and is hit-tested: the grip comes and
     // goes with the style, and the bar is drawn again whole.
     void UpdateGrip() {
-        if (!Handle() || grip_ == WantsGrip()) return;
-        grip_ = !grip_;
+        if (!Handle()) return;
         const LONG_PTR style = GetWindowLongPtrW(Handle(), GWL_STYLE);
-        SetWindowLongPtrW(Handle(), GWL_STYLE, grip_ ? style | SBARS_SIZEGRIP : style & ~static_cast<LONG_PTR>(SBARS_SIZEGRIP));
+        const bool wanted = WantsGrip();
+        if (((style & SBARS_SIZEGRIP) != 0) == wanted) return;
+        SetWindowLongPtrW(Handle(), GWL_STYLE, wanted ? style | SBARS_SIZEGRIP : style & ~static_cast<LONG_PTR>(SBARS_SIZEGRIP));
         InvalidateRect(Handle(), nullptr, TRUE);
     }
 
@@ -184,7 +184,6 @@ private:
     }
 
     TStatusBar& bar_;
-    bool grip_ = false;
 };
 
 class PageControlPeer : public WindowPeer {

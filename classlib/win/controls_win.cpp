@@ -45,17 +45,6 @@ RECT PlaceInParent(const TControl& control) {
     return rect;
 }
 
-// The window's rectangle as it stands: in its parent's client area, or on the
-// screen for a window of its own.
-RECT CurrentPlace(HWND window) {
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    if (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) {
-        MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
-    }
-    return rect;
-}
-
 struct PendingMove {
     WindowPeer* peer;
     RECT bounds;
@@ -75,6 +64,15 @@ void TellParentContentChanged(const TControl& control) {
 }
 
 }  // namespace
+
+RECT CurrentPlace(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    if (GetWindowLongPtrW(window, GWL_STYLE) & WS_CHILD) {
+        MapWindowPoints(HWND_DESKTOP, GetParent(window), reinterpret_cast<POINT*>(&rect), 2);
+    }
+    return rect;
+}
 
 void SetAccessibleObjectAnswer(AccessibleObjectAnswer answer) {
     AccessibleAnswer() = answer;

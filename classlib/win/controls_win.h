@@ -155,6 +155,10 @@ private:
 // calls join the outermost batch.
 void MoveTogether(const std::function<void()>& place);
 
+// The window's rectangle as it stands: in its parent's client area, or on the
+// screen for a window of its own.
+RECT CurrentPlace(HWND window);
+
 using PeerFactory = std::function<std::unique_ptr<ControlPeer>(TControl&)>;
 // Peers by class name; a control gets the factory of its nearest registered class.
 void RegisterPeerFactory(const char* className, PeerFactory factory);

@@ -177,9 +177,7 @@ void FormWindowPeer::Relayout() {
         for (HWND child = GetWindow(Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
             const WindowPeer* peer = FromHandle(child);
             if (!IsWindowVisible(child) || (peer && peer->PartsPaintAlike())) continue;
-            RECT rect{};
-            GetWindowRect(child, &rect);
-            MapWindowPoints(HWND_DESKTOP, Handle(), reinterpret_cast<POINT*>(&rect), 2);
+            const RECT rect = CurrentPlace(child);
             if (crossesMoved(rect.left, rect.right, rights) || crossesMoved(rect.top, rect.bottom, bottoms)) {
                 RedrawWindow(Handle(), &rect, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
             }

@@ -41,7 +41,7 @@ if [ "${1:-}" = --list ]; then
   [ "$(pe_kind "$exe")" = "PE32, i686" ] && arch=i686
   wine_env_init "$out" "$arch" >/dev/null
   wine_server_start
-  "$WINE" "$out/$arch/bench/startup_driver.exe" --list "$(windows_path "$exe")"
+  wine_run "$arch" "$out/$arch/bench/startup_driver.exe" --list "$(windows_path "$exe")"
   exit 0
 fi
 
@@ -55,15 +55,18 @@ for arch in $architectures; do
   if [ "${1:-}" = --phases ]; then
     tamarin=() raw=()
     for _ in $(seq "${2:-11}"); do
-      tamarin+=("$("$WINE" "$tree/bench/startup_phases.exe" | tr -d '\r')")
-      raw+=("$("$WINE" "$tree/bench/raw_form.exe" --phases | tr -d '\r')")
+      tamarin+=("$(wine_run "$arch" "$tree/bench/startup_phases.exe" | tr -d '\r')")
+      raw+=("$(wine_run "$arch" "$tree/bench/raw_form.exe" --phases | tr -d '\r')")
     done
     echo "Tamarin1 steps:"; printf '%s\n' "${tamarin[@]}" | phase_medians
     echo "raw_form steps:"; printf '%s\n' "${raw[@]}" | phase_medians
   else
-    "$WINE" "$tree/bench/startup_driver.exe" "$(windows_path "$tree/Tamarin1.exe")" \
+    wine_run "$arch" "$tree/bench/startup_driver.exe" "$(windows_path "$tree/Tamarin1.exe")" \
       "$(windows_path "$tree/bench/raw_form.exe")" "${1:-31}" | tr -d '\r' | sed "s/^/$arch: /"
   fi
   wine_server_stop
 done
-[ "$TAMARIN_X86_32" = yes ] || echo "i686: not measured; $(x86_32_say | sed 's/^== //')"
+case $TAMARIN_X86_32 in
+  no) echo "i686: not measured; $(x86_32_say | sed 's/^== //')" ;;
+  emulated) echo "i686: measured through user-mode emulation (qemu-i386): its figures are the emulator's, not the program's" ;;
+esac

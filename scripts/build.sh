@@ -32,7 +32,7 @@ configure() {  # folder, extra cmake arguments...
 configure_windows() {  # arch
   configure "$1" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$1.cmake" \
-    -DTAMARIN_HOST_TOOLS="$out/host/tools" -DTAMARIN_WINE="$(wine_loader "$1")"
+    -DTAMARIN_HOST_TOOLS="$out/host/tools" -DTAMARIN_WINE="$root/scripts/wine-run.sh;$1"
 }
 
 echo "== host build ($out/host)"
@@ -46,10 +46,11 @@ if [ -n "$only" ]; then
 fi
 cmake --build "$out/host"
 
-if [ "$TAMARIN_X86_32" = yes ]; then
+if [ "$TAMARIN_X86_32" = native ]; then
   emulator=
   echo "== 32-bit host build ($out/host32), run natively"
 else
+  # Plain Linux programs need no namespace: ctest starts each through the emulator.
   emulator=$(command -v qemu-i386-static || command -v qemu-i386) ||
     { echo "build: no qemu-i386-static or qemu-i386 to run the 32-bit host tests (scripts/setup.sh installs it)" >&2; exit 1; }
   echo "== 32-bit host build ($out/host32), run through $emulator"

@@ -37,21 +37,28 @@ install_missing() {  # packages...
 install_missing "${packages[@]}"
 
 source "$root/scripts/wine-env.sh"
-x86_32_probe --quiet
-if [ "$TAMARIN_X86_32" = yes ]; then
-  if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    echo "setup: adding the i386 architecture" >&2
-    "${sudo_cmd[@]}" dpkg --add-architecture i386
-    updated=
-  fi
-  install_missing wine32:i386
-elif ! command -v qemu-i386-static >/dev/null && ! command -v qemu-i386 >/dev/null; then
-  # The 32-bit host tests run through the user-mode emulator. Debian has moved its
-  # static build between packages over releases: take the one this release offers.
-  apt_update_once
-  if apt-cache show qemu-user-static 2>/dev/null | grep -q '^Filename:'; then
-    install_missing qemu-user-static
+# 32-bit Wine on every machine: natively where the kernel runs 32-bit code, else through
+# QEMU's user-mode emulator (which also runs the 32-bit host tests).
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  echo "setup: adding the i386 architecture" >&2
+  "${sudo_cmd[@]}" dpkg --add-architecture i386
+  updated=
+fi
+install_missing wine32:i386
+if ! x86_32_native; then
+  # Debian has moved its static build between packages over releases: take the one
+  # this release offers.
+  if dpkg-query -W -f='${Status}' qemu-user-static 2>/dev/null | grep -q "install ok installed" ||
+     dpkg-query -W -f='${Status}' qemu-user 2>/dev/null | grep -q "install ok installed"; then
+    :
   else
-    install_missing qemu-user
+    apt_update_once
+    if apt-cache show qemu-user-static 2>/dev/null | grep -q '^Filename:'; then
+      install_missing qemu-user-static
+    else
+      install_missing qemu-user
+    fi
   fi
+  command -v qemu-i386-static >/dev/null || command -v qemu-i386 >/dev/null ||
+    { echo "setup: the user-mode emulator qemu-i386-static is missing after its package was installed" >&2; exit 1; }
 fi

@@ -2,9 +2,9 @@
 # Builds everything and runs every test: the host tests (sanitizers on, then again as
 # 32-bit x86, natively where this machine runs it, else under the emulator), the
 # Windows-side tests of each tree under Wine in a prefix of its own on a private
-# virtual display (the release under 32-bit Wine where 32-bit x86 code runs, and the
-# x86-64 twin), and the fuzz targets for a bounded time. Ends with ctest's summary
-# line for each tree.
+# virtual display (the release under 32-bit Wine, natively or through the emulator,
+# then the x86-64 twin), and the fuzz targets for a bounded time. Ends with ctest's
+# summary line for each tree. Where the release cannot run at all, the run fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${TAMARIN_BUILD:-$root/build}
@@ -39,7 +39,10 @@ trap 'wine_env_stop; rm -rf "$logs"' EXIT
 wine_display_start
 for arch in $(wine_architectures); do
   if [ "$arch" = i686 ]; then
-    label="i686 (the release, 32-bit Wine)"
+    case $TAMARIN_X86_32 in
+      native) label="i686 (the release, 32-bit Wine, natively)" ;;
+      *) label="i686 (the release, 32-bit Wine through user-mode emulation, qemu-i386)" ;;
+    esac
   else
     label="x86-64 (the twin, 64-bit Wine)"
   fi
@@ -51,7 +54,11 @@ for arch in $(wine_architectures); do
   run_ctest "$label" "$out/$arch"
   wine_server_stop
 done
-[ "$TAMARIN_X86_32" = yes ] || summaries+=("i686 (the release): not run, $(x86_32_say | sed 's/^== //')")
+# The release is the program under test: where it cannot run, the run fails.
+if [ "$TAMARIN_X86_32" = no ]; then
+  summaries+=("i686 (the release): NOT RUN, $(x86_32_say | sed 's/^== //')")
+  status=1
+fi
 wine_env_stop
 # Screenshots are taken as bitmaps inside Wine; keep them as PNG.
 for shot in "$out"/artifacts/*/*.bmp; do

@@ -17,10 +17,22 @@ wine_loader() {  # i686 | x86_64: the loader that starts that architecture's pro
   esac
 }
 
-# Whether this machine executes 32-bit x86 code: a -m32 program built and run once.
-# Sets and exports TAMARIN_X86_32 (yes or no) and TAMARIN_X86_32_WHY, so the scripts this
-# one starts take the answer as it is; the script that probes says it in one line.
+# How this machine executes 32-bit x86 code, as TAMARIN_X86_32:
+#   native    the kernel runs it;
+#   emulated  QEMU's user-mode emulator runs it, registered with binfmt_misc in a private
+#             user and mount namespace (x86_32_enter), so that every 32-bit program a
+#             32-bit program starts runs through it too; nothing outside changes;
+#   no        neither: TAMARIN_X86_32_WHY names the step that failed.
+# TAMARIN_X86_32_EMULATE=1 takes the emulated way on a machine that runs 32-bit code
+# natively, to try that way where it is not needed. The answer is exported, so the
+# scripts this one starts take it as it is; the script that probes says it in one line.
 # With --quiet it only sets the answer.
+TAMARIN_SCRIPTS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
+# An i386 ELF executable (e_ident class 32-bit, little-endian; e_type EXEC or DYN;
+# e_machine 3), as binfmt_misc matches it: magic and mask, escaped for its register file.
+TAMARIN_I386_ELF_MAGIC='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
+TAMARIN_I386_ELF_MASK='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
+
 x86_32_probe() {
   [ -n "${TAMARIN_X86_32:-}" ] && return 0
   local dir code=0
@@ -30,10 +42,14 @@ x86_32_probe() {
   if ! cc -m32 "$dir/probe.c" -o "$dir/probe" 2>"$dir/log"; then
     TAMARIN_X86_32_WHY="no 32-bit compiler: cc -m32 failed, package g++-multilib"
   else
-    "$dir/probe" 2>/dev/null || code=$?
+    if [ "${TAMARIN_X86_32_EMULATE:-}" = 1 ]; then
+      code=emulate
+    else
+      "$dir/probe" 2>/dev/null || code=$?
+    fi
     case $code in
-      0) TAMARIN_X86_32=yes TAMARIN_X86_32_WHY= ;;
-      126) TAMARIN_X86_32_WHY="kernel without IA32 emulation" ;;
+      0) TAMARIN_X86_32=native TAMARIN_X86_32_WHY= ;;
+      126|emulate) x86_32_emulation_probe "$dir/probe" ;;
       *) TAMARIN_X86_32_WHY="a 32-bit program ended with $code" ;;
     esac
   fi
@@ -42,18 +58,113 @@ x86_32_probe() {
   [ "${1:-}" = --quiet ] || x86_32_say
 }
 
-x86_32_say() {
-  if [ "$TAMARIN_X86_32" = yes ]; then
-    echo "== 32-bit x86: runs natively"
-  else
-    echo "== 32-bit x86: cannot run here ($TAMARIN_X86_32_WHY): Windows-side tests use the x86-64 twin only"
+# Whether the kernel itself runs 32-bit x86 code, without the emulator: the set-up asks
+# before it knows which packages the answer needs.
+x86_32_native() {
+  [ "${TAMARIN_X86_32_EMULATE:-}" = 1 ] && return 1
+  [ "${TAMARIN_X86_32:-}" = native ] && return 0
+  local dir result=1
+  dir=$(mktemp -d)
+  printf 'int main(void) { return sizeof(void *) == 4 ? 0 : 3; }\n' > "$dir/probe.c"
+  cc -m32 "$dir/probe.c" -o "$dir/probe" 2>/dev/null && "$dir/probe" 2>/dev/null && result=0
+  rm -rf "$dir"
+  return $result
+}
+
+# The emulated way, step by step; the first step that fails is named in the answer.
+x86_32_emulation_probe() {  # a 32-bit probe program
+  local qemu out code=0
+  TAMARIN_X86_32=no
+  qemu=$(command -v qemu-i386-static || command -v qemu-i386 || true)
+  if [ -z "$qemu" ]; then
+    TAMARIN_X86_32_WHY="kernel without IA32 emulation, and no qemu-i386-static (package qemu-user-static; scripts/setup.sh installs it)"
+    return 0
   fi
+  if ! out=$(unshare --user --map-root-user --mount true 2>&1); then
+    TAMARIN_X86_32_WHY="kernel without IA32 emulation, and no private user and mount namespace: unshare --user --map-root-user --mount failed: ${out:-no message}"
+    return 0
+  fi
+  out=$(TAMARIN_QEMU_I386=$qemu unshare --user --map-root-user --mount -- \
+          "$TAMARIN_SCRIPTS/x86-32-namespace.sh" "$1" 2>&1) || code=$?
+  case $code in
+    0) TAMARIN_X86_32=emulated TAMARIN_X86_32_WHY= TAMARIN_QEMU_I386=$qemu
+       export TAMARIN_QEMU_I386 ;;
+    *) TAMARIN_X86_32_WHY="kernel without IA32 emulation, and the emulator cannot be set up: ${out:-the 32-bit probe ended with $code through qemu-i386}" ;;
+  esac
+}
+
+x86_32_say() {
+  case $TAMARIN_X86_32 in
+    native) echo "== 32-bit x86: runs natively" ;;
+    emulated) echo "== 32-bit x86: through user-mode emulation (qemu-i386)" ;;
+    *) echo "== 32-bit x86: cannot run here ($TAMARIN_X86_32_WHY)" ;;
+  esac
+}
+
+# Runs a command where 32-bit x86 programs run: as it is where the kernel runs them or
+# inside the namespace already; else in a new private namespace with the emulator
+# registered and its mend library preloaded. Returns the command's own exit code.
+x86_32_enter() {  # command...
+  if [ "${TAMARIN_X86_32:-}" != emulated ] || [ -n "${TAMARIN_X86_32_NAMESPACE:-}" ]; then
+    "$@"
+    return
+  fi
+  if [ -z "${TAMARIN_X86_32_MENDS:-}" ] || [ ! -f "$TAMARIN_X86_32_MENDS/lib/i386-linux-gnu/libtamarin-qemu-mends.so" ]; then
+    echo "wine-env: the emulator's mend library is not built (wine_env_init builds it into the build folder)" >&2
+    return 125
+  fi
+  unshare --user --map-root-user --mount -- "$TAMARIN_SCRIPTS/x86-32-namespace.sh" "$@"
+}
+
+# Builds the library that mends the emulator's faults, from tools/emulation, into the
+# build folder: a 32-bit one and an empty 64-bit twin, found through ld.so's $LIB.
+x86_32_mends_build() {  # build folder
+  local dir=$1/emulation source=$TAMARIN_SCRIPTS/../tools/emulation/qemu_i386_mends.c lib
+  for lib in "i386-linux-gnu -m32" "x86_64-linux-gnu -m64"; do
+    set -- $lib
+    if [ ! -f "$dir/lib/$1/libtamarin-qemu-mends.so" ] || [ "$source" -nt "$dir/lib/$1/libtamarin-qemu-mends.so" ]; then
+      mkdir -p "$dir/lib/$1"
+      gcc "$2" -O2 -Wall -Wextra -Werror -shared -fPIC -o "$dir/lib/$1/libtamarin-qemu-mends.so" "$source" ||
+        { echo "wine-env: gcc $2 could not build the emulator's mend library from $source" >&2; return 1; }
+    fi
+  done
+  TAMARIN_X86_32_MENDS=$(cd "$dir" && pwd)
+  export TAMARIN_X86_32_MENDS
 }
 
 # The architectures whose Windows programs run here: the release first, where it can.
 wine_architectures() {
   x86_32_probe --quiet
-  if [ "$TAMARIN_X86_32" = yes ]; then echo i686 x86_64; else echo x86_64; fi
+  if [ "$TAMARIN_X86_32" = no ]; then echo x86_64; else echo i686 x86_64; fi
+}
+
+# Starts a Windows program of either architecture with its loader, natively or through
+# the emulator, in the prefix wine_env_init made; returns the program's own exit code.
+# This is the one way every script and every Windows-side test (CTest's TAMARIN_WINE,
+# scripts/wine-run.sh) starts a Windows program.
+wine_run() {  # i686 | x86_64, program, arguments...
+  local loader
+  loader=$(wine_loader "$1") || return 125
+  shift
+  if [ "$loader" = "$TAMARIN_WINE_I686" ]; then
+    x86_32_probe --quiet
+    if [ "$TAMARIN_X86_32" = no ]; then
+      echo "wine-env: a 32-bit program cannot run here ($TAMARIN_X86_32_WHY)" >&2
+      return 125
+    fi
+  fi
+  wine_command "$loader" "$@"
+}
+
+# Any Wine command (loader, server, wineboot) on the current prefix: the release's
+# prefix is worked on where 32-bit programs run, so that its server, its programs and
+# the 32-bit programs they start all see the same machine.
+wine_command() {  # command...
+  if [ "${TAMARIN_WINE_ARCH:-}" = i686 ] || [ "$1" = "$TAMARIN_WINE_I686" ]; then
+    x86_32_enter "$@"
+  else
+    "$@"
+  fi
 }
 
 # "PE32, i686" or "PE32+, x86-64", read from the executable's headers.
@@ -104,12 +215,17 @@ wine_env_init() {  # build folder [i686 | x86_64, default x86_64]
   wine_env_locale "$out"
   WINE=$(wine_loader "$arch")
   export WINE
-  if [ "$arch" = i686 ]; then
-    x86_32_probe --quiet
-    if [ "$TAMARIN_X86_32" != yes ]; then
-      echo "wine-env: 32-bit Wine cannot run here ($TAMARIN_X86_32_WHY)" >&2
-      return 1
-    fi
+  TAMARIN_WINE_ARCH=$arch
+  export TAMARIN_WINE_ARCH
+  x86_32_probe --quiet
+  if [ "$arch" = i686 ] && [ "$TAMARIN_X86_32" = no ]; then
+    echo "wine-env: 32-bit Wine cannot run here ($TAMARIN_X86_32_WHY)" >&2
+    return 1
+  fi
+  [ "$TAMARIN_X86_32" != emulated ] || x86_32_mends_build "$out" || return 1
+  if [ "$arch" = i686 ] && [ ! -x "$TAMARIN_WINE_I686" ]; then
+    echo "wine-env: 32-bit Wine's loader $TAMARIN_WINE_I686 is missing (package wine32:i386; scripts/setup.sh installs it)" >&2
+    return 1
   fi
   if [ ! -x "$WINE" ]; then
     echo "wine-env: Wine's $arch loader $WINE is missing (scripts/setup.sh installs it)" >&2
@@ -120,22 +236,24 @@ wine_env_init() {  # build folder [i686 | x86_64, default x86_64]
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
   local marker="$WINEPREFIX/.tamarin-prefix-v4"
-  if [ -f "$marker" ]; then
+  if [ -f "$marker" ] && { [ "$arch" = x86_64 ] || [ -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]; }; then
     echo "== Wine prefix: $WINEPREFIX ($LANG)"
     return 0
   fi
   echo "== Wine prefix: creating $WINEPREFIX ($LANG)"
   rm -rf "$WINEPREFIX"
   local log="$out/wineprefix-$arch.log"
-  if ! "$TAMARIN_WINE_X86_64" wineboot -i >"$log" 2>&1 || ! "$WINESERVER" -w; then
+  # Made where 32-bit programs run, so that wineboot fills both halves of the prefix
+  # (the twin's too: a PE32 may be started there, as the replay script does).
+  if ! x86_32_enter "$TAMARIN_WINE_X86_64" wineboot -i >"$log" 2>&1 || ! x86_32_enter "$WINESERVER" -w; then
     echo "wine-env: wineboot could not create $WINEPREFIX; its output is in $log" >&2
     tail -n 20 "$log" >&2
     return 1
   fi
   # The 32-bit programs run in the prefix's 32-bit system folder, which wineboot fills
-  # only when 32-bit Wine is installed.
+  # only when 32-bit Wine is installed and it runs where 32-bit programs run.
   if [ "$arch" = i686 ] && [ ! -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]; then
-    echo "wine-env: $WINEPREFIX has no 32-bit system folder (syswow64); is wine32:i386 installed?" >&2
+    echo "wine-env: $WINEPREFIX has an empty 32-bit system folder (syswow64): wineboot could not run 32-bit Wine; is wine32:i386 installed? its output is in $log" >&2
     return 1
   fi
   # No window manager under Xvfb: let Wine draw frames itself (a close then takes
@@ -148,7 +266,7 @@ wine_env_init() {  # build folder [i686 | x86_64, default x86_64]
     '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]' \
     "\"Tahoma\"=hex(7):$(wine_multi_sz 'ume-pgo4.ttf,Ume P Gothic')" '' |
     iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } > "$reg"
-  if ! "$TAMARIN_WINE_X86_64" regedit /S "$reg" >>"$log" 2>&1 || ! "$WINESERVER" -w; then
+  if ! wine_command "$TAMARIN_WINE_X86_64" regedit /S "$reg" >>"$log" 2>&1 || ! wine_command "$WINESERVER" -w; then
     echo "wine-env: regedit could not configure $WINEPREFIX; its output is in $log" >&2
     return 1
   fi
@@ -157,13 +275,13 @@ wine_env_init() {  # build folder [i686 | x86_64, default x86_64]
   for entry in 'HKCU\Software\Wine\X11 Driver|Managed|N' \
                'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes|MS PGothic|Ume P Gothic'; do
     IFS='|' read -r key value expected <<<"$entry"
-    if ! "$TAMARIN_WINE_X86_64" reg query "$key" /v "$value" 2>>"$log" | tr -d '\r' |
+    if ! wine_command "$TAMARIN_WINE_X86_64" reg query "$key" /v "$value" 2>>"$log" | tr -d '\r' |
          grep -q "^[[:space:]]*$value[[:space:]]*REG_SZ[[:space:]]*$expected\$"; then
       echo "wine-env: $WINEPREFIX lacks $key\\$value = \"$expected\" after regedit; see $log" >&2
       return 1
     fi
   done
-  "$WINESERVER" -w
+  wine_command "$WINESERVER" -w
   touch "$marker"
 }
 
@@ -187,15 +305,15 @@ wine_display_start() {
 }
 
 wine_server_start() {
-  "$WINESERVER" -p >/dev/null 2>&1 || true
+  wine_command "$WINESERVER" -p >/dev/null 2>&1 || true
   # The first program starts Wine's desktop and services; started here, they do not
   # inherit (and hold open) the output pipe of the test runner.
-  "$WINE" cmd /c exit >/dev/null 2>&1 || true
+  wine_command "$WINE" cmd /c exit >/dev/null 2>&1 || true
 }
 
 # Ends the server of the current prefix and every program in it.
 wine_server_stop() {
-  [ -n "${WINESERVER:-}" ] && [ -n "${WINEPREFIX:-}" ] && "$WINESERVER" -k >/dev/null 2>&1 || true
+  [ -n "${WINESERVER:-}" ] && [ -n "${WINEPREFIX:-}" ] && wine_command "$WINESERVER" -k >/dev/null 2>&1 || true
 }
 
 wine_env_stop() {

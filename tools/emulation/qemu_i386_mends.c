@@ -1,0 +1,206 @@
+/* Preloaded into every 32-bit process that runs under QEMU's user-mode emulator
+ * (qemu-i386, version 7.2), to mend two faults of the emulator that 32-bit Wine trips on:
+ *
+ * - mmap with MAP_FIXED_NOREPLACE is taken as a mere hint: the mapping lands elsewhere
+ *   and succeeds. Wine, without a preloader, reserves its address space by asking for
+ *   exact places in 64 KiB steps, and a process start then takes about 80 s. Here the
+ *   flag means what the kernel makes it mean: exactly this address, or EEXIST.
+ *
+ * - the signal frame of a fault carries trap number -1. Wine reads the trap number to
+ *   tell an access violation from an illegal instruction, so every page fault (guard
+ *   pages, stack growth, write watches, IsBadReadPtr) became an illegal instruction.
+ *   The handlers Wine installs for fault signals are wrapped; the wrapper gives the
+ *   frame the trap number the processor would have reported, from the signal and its
+ *   code, then calls Wine's handler.
+ *
+ * - all threads share one thread-local-storage descriptor (below, at the handlers).
+ *
+ * Built with gcc -m32 into the build folder; a 64-bit twin of it is empty, so that the
+ * 64-bit processes of the same session find a library of their own class and stay quiet.
+ */
+#ifdef __i386__
+#define _GNU_SOURCE
+#include <dlfcn.h>
+#include <errno.h>
+#include <signal.h>
+#include <stddef.h>
+#include <stdint.h>
+#include <sys/mman.h>
+#include <sys/syscall.h>
+#include <ucontext.h>
+#include <unistd.h>
+
+#ifndef MAP_FIXED_NOREPLACE
+#define MAP_FIXED_NOREPLACE 0x100000
+#endif
+
+static void *mmap_raw(void *addr, size_t length, int prot, int flags, int fd, uint64_t offset) {
+  if (offset & 4095) {
+    errno = EINVAL;
+    return MAP_FAILED;
+  }
+  long result = syscall(SYS_mmap2, addr, length, prot, flags, fd, (unsigned long)(offset >> 12));
+  return (void *)result;  /* syscall() has set errno and returned -1 (MAP_FAILED) on failure */
+}
+
+static void *mmap_exactly_or_not(void *addr, size_t length, int prot, int flags, int fd,
+                                 uint64_t offset) {
+  void *placed = mmap_raw(addr, length, prot, flags, fd, offset);
+  if (placed == MAP_FAILED || !(flags & MAP_FIXED_NOREPLACE) || (flags & MAP_FIXED) || placed == addr)
+    return placed;
+  syscall(SYS_munmap, placed, length);
+  errno = EEXIST;
+  return MAP_FAILED;
+}
+
+void *mmap(void *addr, size_t length, int prot, int flags, int fd, off_t offset) {
+  return mmap_exactly_or_not(addr, length, prot, flags, fd, (uint64_t)(uint32_t)offset);
+}
+
+void *mmap64(void *addr, size_t length, int prot, int flags, int fd, off64_t offset) {
+  return mmap_exactly_or_not(addr, length, prot, flags, fd, (uint64_t)offset);
+}
+
+/* x86 exception vectors, as the kernel stores them in a signal frame's trapno. */
+enum {
+  TRAP_DIVIDE = 0, TRAP_DEBUG = 1, TRAP_BREAKPOINT = 3, TRAP_OVERFLOW = 4, TRAP_INVALID_OPCODE = 6,
+  TRAP_PROTECTION = 13, TRAP_PAGE_FAULT = 14, TRAP_X87_ERROR = 16, TRAP_ALIGNMENT = 17,
+};
+
+static int trap_of(int signal, const siginfo_t *info) {
+  switch (signal) {
+    case SIGSEGV: return info->si_code == SI_KERNEL ? TRAP_PROTECTION : TRAP_PAGE_FAULT;
+    case SIGBUS: return info->si_code == BUS_ADRALN ? TRAP_ALIGNMENT : TRAP_PROTECTION;
+    case SIGILL: return TRAP_INVALID_OPCODE;
+    case SIGTRAP: return info->si_code == TRAP_BRKPT || info->si_code == SI_KERNEL ? TRAP_BREAKPOINT : TRAP_DEBUG;
+    case SIGFPE:
+      if (info->si_code == FPE_INTDIV) return TRAP_DIVIDE;
+      if (info->si_code == FPE_INTOVF) return TRAP_OVERFLOW;
+      return TRAP_X87_ERROR;
+  }
+  return -1;
+}
+
+/* The emulator keeps one global descriptor table for all threads, where the processor
+ * and the kernel give each thread its own thread-local-storage entries. Whenever a
+ * thread loads a segment register again, as every return from a signal handler does
+ * and as Wine's own handlers do on entry, it gets the base of whichever thread last set
+ * that entry. After any other thread has started, the main thread's %gs (the C library's
+ * thread data, errno among it) and %fs (Wine's thread environment block: the stack's
+ * limits, the exception chain) are another thread's, and the first fault Wine handles
+ * there runs on a dead thread's data. So every handler is entered and left with both
+ * shared entries set to this thread's bases, read while the registers still hold them:
+ * each block names itself, the C library's at %gs:0, Wine's at %fs:0x18. */
+struct segment_of_thread {
+  unsigned selector;
+  uintptr_t base;
+};
+struct segments_of_thread {
+  struct segment_of_thread fs, gs;
+};
+
+static int in_global_table(unsigned selector) {
+  const unsigned local_table = 4;
+  return selector >= 8 && !(selector & local_table);
+}
+
+static struct segments_of_thread segments_now(void) {
+  struct segments_of_thread now = {{0, 0}, {0, 0}};
+  unsigned short fs, gs;
+  __asm__ volatile("movw %%fs, %0" : "=r"(fs));
+  __asm__ volatile("movw %%gs, %0" : "=r"(gs));
+  if (in_global_table(fs)) {
+    now.fs.selector = fs;
+    __asm__ volatile("movl %%fs:0x18, %0" : "=r"(now.fs.base));
+  }
+  if (in_global_table(gs)) {
+    now.gs.selector = gs;
+    __asm__ volatile("movl %%gs:0, %0" : "=r"(now.gs.base));
+  }
+  return now;
+}
+
+struct segment_descriptor {  /* the kernel's struct user_desc */
+  unsigned entry_number;
+  unsigned base_addr;
+  unsigned limit;
+  unsigned seg_32bit : 1, contents : 2, read_exec_only : 1, limit_in_pages : 1, seg_not_present : 1,
+      useable : 1;
+};
+
+static void set_shared_entry(struct segment_of_thread segment) {
+  if (!segment.selector || !segment.base) return;
+  struct segment_descriptor entry = {
+      .entry_number = segment.selector >> 3, .base_addr = (unsigned)segment.base, .limit = 0xfffff,
+      .seg_32bit = 1, .limit_in_pages = 1, .useable = 1};
+  syscall(SYS_set_thread_area, &entry);
+}
+
+static void set_shared_entries(struct segments_of_thread segments) {
+  int saved = errno;
+  set_shared_entry(segments.fs);
+  set_shared_entry(segments.gs);
+  errno = saved;
+}
+
+typedef void (*info_handler)(int, siginfo_t *, void *);
+typedef void (*plain_handler)(int);
+/* What the program installed, per signal: the wrapper calls it. */
+static struct sigaction installed[_NSIG];
+
+static int is_fault_signal(int signal) {
+  return signal == SIGSEGV || signal == SIGBUS || signal == SIGILL || signal == SIGTRAP || signal == SIGFPE;
+}
+
+static void mended_handler(int signal, siginfo_t *info, void *context) {
+  const struct segments_of_thread segments = segments_now();
+  set_shared_entries(segments);
+  ucontext_t *frame = context;
+  if (is_fault_signal(signal) && frame && (int)frame->uc_mcontext.gregs[REG_TRAPNO] == -1)
+    frame->uc_mcontext.gregs[REG_TRAPNO] = trap_of(signal, info);
+  const struct sigaction *handler = &installed[signal];
+  if (handler->sa_flags & SA_SIGINFO)
+    handler->sa_sigaction(signal, info, context);
+  else
+    handler->sa_handler(signal);
+  set_shared_entries(segments);
+}
+
+typedef int (*sigaction_function)(int, const struct sigaction *, struct sigaction *);
+
+static int wraps(const struct sigaction *action) {
+  if (action->sa_flags & SA_SIGINFO) return action->sa_sigaction != NULL;
+  return action->sa_handler != SIG_DFL && action->sa_handler != SIG_IGN;
+}
+
+int sigaction(int signal, const struct sigaction *action, struct sigaction *previous) {
+  static sigaction_function next;
+  if (!next) next = (sigaction_function)dlsym(RTLD_NEXT, "sigaction");
+  if (!next) {
+    errno = ENOSYS;
+    return -1;
+  }
+  if (signal <= 0 || signal >= _NSIG) return next(signal, action, previous);
+  const struct sigaction earlier = installed[signal];
+  int result;
+  if (action && wraps(action)) {
+    struct sigaction wrapped = *action;
+    wrapped.sa_flags |= SA_SIGINFO;
+    wrapped.sa_sigaction = mended_handler;
+    installed[signal] = *action;
+    result = next(signal, &wrapped, previous);
+    if (result != 0) installed[signal] = earlier;
+  } else {
+    result = next(signal, action, previous);
+  }
+  /* Whoever asks sees the handler it installed, not the wrapper. */
+  if (result == 0 && previous && (previous->sa_flags & SA_SIGINFO) && previous->sa_sigaction == mended_handler) {
+    previous->sa_flags = earlier.sa_flags;
+    if (earlier.sa_flags & SA_SIGINFO)
+      previous->sa_sigaction = earlier.sa_sigaction;
+    else
+      previous->sa_handler = earlier.sa_handler;
+  }
+  return result;
+}
+#endif

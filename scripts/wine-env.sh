@@ -31,6 +31,9 @@ TAMARIN_SCRIPTS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # An i386 ELF executable (e_ident class 32-bit, little-endian; e_type EXEC or DYN;
 # e_machine 3), as binfmt_misc matches it: magic and mask, escaped for its register file.
 TAMARIN_I386_ELF_MAGIC='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
+# The host address of every emulated program's address 0 (the kernel keeps the first
+# page unmapped, so it cannot be 0).
+TAMARIN_QEMU_GUEST_BASE=0x10000
 TAMARIN_I386_ELF_MASK='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
 
 x86_32_probe() {
@@ -72,16 +75,28 @@ x86_32_native() {
 }
 
 # The emulated way, step by step; the first step that fails is named in the answer.
+# TAMARIN_QEMU_I386 names the emulator; by default it is found on the PATH.
 x86_32_emulation_probe() {  # a 32-bit probe program
-  local qemu out code=0
+  local qemu out code=0 native_why="kernel without IA32 emulation"
+  [ "${TAMARIN_X86_32_EMULATE:-}" != 1 ] || native_why="emulation asked for (TAMARIN_X86_32_EMULATE=1)"
   TAMARIN_X86_32=no
-  qemu=$(command -v qemu-i386-static || command -v qemu-i386 || true)
+  qemu=${TAMARIN_QEMU_I386:-$(command -v qemu-i386-static || command -v qemu-i386 || true)}
   if [ -z "$qemu" ]; then
-    TAMARIN_X86_32_WHY="kernel without IA32 emulation, and no qemu-i386-static (package qemu-user-static; scripts/setup.sh installs it)"
+    TAMARIN_X86_32_WHY="$native_why, and no qemu-i386-static (package qemu-user-static; scripts/setup.sh installs it)"
+    return 0
+  fi
+  if [ ! -x "$qemu" ]; then
+    TAMARIN_X86_32_WHY="$native_why, and the emulator $qemu is missing or not executable"
     return 0
   fi
   if ! out=$(unshare --user --map-root-user --mount true 2>&1); then
-    TAMARIN_X86_32_WHY="kernel without IA32 emulation, and no private user and mount namespace: unshare --user --map-root-user --mount failed: ${out:-no message}"
+    TAMARIN_X86_32_WHY="$native_why, and no private user and mount namespace: unshare --user --map-root-user --mount failed: ${out:-no message}"
+    return 0
+  fi
+  # Inside the namespace a program is user 0 and looks for Wine's server of user 0,
+  # which is this user's own only when this user is root.
+  if [ "$(id -u)" != 0 ]; then
+    TAMARIN_X86_32_WHY="$native_why, and the emulated way needs root: inside its namespace Wine looks for the server of user 0, not of user $(id -u)"
     return 0
   fi
   out=$(TAMARIN_QEMU_I386=$qemu unshare --user --map-root-user --mount -- \
@@ -89,7 +104,8 @@ x86_32_emulation_probe() {  # a 32-bit probe program
   case $code in
     0) TAMARIN_X86_32=emulated TAMARIN_X86_32_WHY= TAMARIN_QEMU_I386=$qemu
        export TAMARIN_QEMU_I386 ;;
-    *) TAMARIN_X86_32_WHY="kernel without IA32 emulation, and the emulator cannot be set up: ${out:-the 32-bit probe ended with $code through qemu-i386}" ;;
+    125) TAMARIN_X86_32_WHY="$native_why, and the emulator cannot be set up: ${out#x86-32-namespace: }" ;;
+    *) TAMARIN_X86_32_WHY="$native_why, and the 32-bit probe ended with $code through $qemu${out:+: $out}" ;;
   esac
 }
 
@@ -113,7 +129,8 @@ x86_32_enter() {  # command...
     echo "wine-env: the emulator's mend library is not built (wine_env_init builds it into the build folder)" >&2
     return 125
   fi
-  unshare --user --map-root-user --mount -- "$TAMARIN_SCRIPTS/x86-32-namespace.sh" "$@"
+  TAMARIN_QEMU_I386=${TAMARIN_QEMU_I386:-$(command -v qemu-i386-static || command -v qemu-i386 || true)} \
+    unshare --user --map-root-user --mount -- "$TAMARIN_SCRIPTS/x86-32-namespace.sh" "$@"
 }
 
 # Builds the library that mends the emulator's faults, from tools/emulation, into the
@@ -156,15 +173,41 @@ wine_run() {  # i686 | x86_64, program, arguments...
   wine_command "$loader" "$@"
 }
 
-# Any Wine command (loader, server, wineboot) on the current prefix: the release's
-# prefix is worked on where 32-bit programs run, so that its server, its programs and
-# the 32-bit programs they start all see the same machine.
+# Any Wine command (loader, server, wineboot) on the current prefix: on the release's
+# prefix the programs run where 32-bit programs run. The server always runs outside any
+# namespace, and is started there first: made in the initial namespace, it may reach the
+# memory of the programs in every namespace made from it (WriteProcessMemory and the
+# like), where a server inside one namespace reaches none in another.
 wine_command() {  # command...
-  if [ "${TAMARIN_WINE_ARCH:-}" = i686 ] || [ "$1" = "$TAMARIN_WINE_I686" ]; then
+  if [ "$1" = "$TAMARIN_WINESERVER" ]; then
+    wine_server_command "${@:2}"
+  elif [ "${TAMARIN_WINE_ARCH:-}" = i686 ] || [ "$1" = "$TAMARIN_WINE_I686" ]; then
+    x86_32_server_outside
     x86_32_enter "$@"
   else
     "$@"
   fi
+}
+
+# The server, with the mend that lets it reach the emulated programs' memory where
+# programs run through the emulator.
+wine_server_command() {  # server arguments...
+  if [ "${TAMARIN_X86_32:-}" = emulated ] && [ -n "${TAMARIN_X86_32_MENDS:-}" ]; then
+    LD_PRELOAD="$TAMARIN_X86_32_MENDS/lib/x86_64-linux-gnu/libtamarin-qemu-mends.so" \
+      TAMARIN_QEMU_GUEST_BASE=$TAMARIN_QEMU_GUEST_BASE "$WINESERVER" "$@"
+  else
+    "$WINESERVER" "$@"
+  fi
+}
+
+# Where programs are about to run through the emulator, a server of the prefix runs
+# outside first (a running one is kept; this one then ends at once). A program that
+# found none would start its own, inside its namespace.
+x86_32_server_outside() {
+  [ "${TAMARIN_X86_32:-}" = emulated ] && [ -z "${TAMARIN_X86_32_NAMESPACE:-}" ] || return 0
+  [ -n "${WINEPREFIX:-}" ] && [ -n "${WINESERVER:-}" ] || return 0
+  mkdir -p "$WINEPREFIX"
+  wine_server_command -p10 >/dev/null 2>&1 || true
 }
 
 # "PE32, i686" or "PE32+, x86-64", read from the executable's headers.
@@ -245,7 +288,8 @@ wine_env_init() {  # build folder [i686 | x86_64, default x86_64]
   local log="$out/wineprefix-$arch.log"
   # Made where 32-bit programs run, so that wineboot fills both halves of the prefix
   # (the twin's too: a PE32 may be started there, as the replay script does).
-  if ! x86_32_enter "$TAMARIN_WINE_X86_64" wineboot -i >"$log" 2>&1 || ! x86_32_enter "$WINESERVER" -w; then
+  x86_32_server_outside
+  if ! x86_32_enter "$TAMARIN_WINE_X86_64" wineboot -i >"$log" 2>&1 || ! "$WINESERVER" -w; then
     echo "wine-env: wineboot could not create $WINEPREFIX; its output is in $log" >&2
     tail -n 20 "$log" >&2
     return 1

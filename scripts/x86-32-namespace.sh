@@ -19,9 +19,14 @@ out=$(mount -t binfmt_misc binfmt_misc "$binfmt" 2>&1) ||
 out=$(printf ':tamarin-i386:M::%s:%s:%s:PF' "$TAMARIN_I386_ELF_MAGIC" "$TAMARIN_I386_ELF_MASK" "$qemu" \
         2>&1 >"$binfmt/register") || fail "binfmt_misc refused the qemu-i386 handler: ${out:-write failed}"
 
-export TAMARIN_X86_32_NAMESPACE=1
+# Inside, 32-bit programs run (through the emulator): a probe here must not say "natively".
+export TAMARIN_X86_32_NAMESPACE=1 TAMARIN_X86_32=emulated TAMARIN_X86_32_WHY= TAMARIN_QEMU_I386=$qemu
 # Debian's 32-bit Wine has no preloader; its loader would execute itself again.
 export WINELOADERNOEXEC=1
+# Every emulated program's address 0 lies at one host address, which the server adds
+# when it reads or writes their memory (ReadProcessMemory, WriteProcessMemory,
+# cross-process messages): see the mend library's 64-bit half.
+export QEMU_GUEST_BASE=$TAMARIN_QEMU_GUEST_BASE
 if [ -n "${TAMARIN_X86_32_MENDS:-}" ]; then
   # ld.so reads $LIB as the folder of its own kind: the 32-bit processes take the
   # mends, the 64-bit ones an empty library.

@@ -15,8 +15,9 @@
  *
  * - all threads share one thread-local-storage descriptor (below, at the handlers).
  *
- * Built with gcc -m32 into the build folder; a 64-bit twin of it is empty, so that the
- * 64-bit processes of the same session find a library of their own class and stay quiet.
+ * Built with gcc -m32 into the build folder. Its 64-bit twin mends what the 64-bit Wine
+ * server sees of the emulated processes (at the end of this file); in every other 64-bit
+ * process it does nothing, but being there it keeps their loader quiet.
  */
 #ifdef __i386__
 #define _GNU_SOURCE
@@ -203,4 +204,69 @@ int sigaction(int signal, const struct sigaction *action, struct sigaction *prev
   }
   return result;
 }
+#endif
+
+#ifdef __x86_64__
+/* Wine's server reads and writes the memory of other processes through /proc/PID/mem at
+ * the addresses those processes see. An emulated 32-bit process sees its addresses
+ * shifted by the emulator's guest base: the host address of its address 0, which cannot
+ * be 0 where the kernel keeps the first page unmapped. The emulated processes are all
+ * started with one fixed base (QEMU_GUEST_BASE); the server is started with the same
+ * number in TAMARIN_QEMU_GUEST_BASE and adds it for the processes that are the emulator. */
+#define _GNU_SOURCE
+#include <stdint.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/syscall.h>
+#include <sys/types.h>
+#include <unistd.h>
+
+static uint64_t configured_guest_base(void) {
+  static int read_once;
+  static uint64_t base;
+  if (!read_once) {
+    const char *text = getenv("TAMARIN_QEMU_GUEST_BASE");
+    base = text ? strtoull(text, NULL, 0) : 0;
+    read_once = 1;
+  }
+  return base;
+}
+
+static int is_emulator(const char *path) {
+  const char *name = strrchr(path, '/');
+  name = name ? name + 1 : path;
+  return strcmp(name, "qemu-i386-static") == 0 || strcmp(name, "qemu-i386") == 0;
+}
+
+/* The guest base to add when the descriptor is another process's memory and that
+ * process runs in the emulator; else 0. */
+static uint64_t shift_for(int fd) {
+  const uint64_t base = configured_guest_base();
+  if (!base) return 0;
+  char path[64], target[256];
+  snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
+  ssize_t length = readlink(path, target, sizeof target - 1);
+  if (length <= 0) return 0;
+  target[length] = '\0';
+  unsigned pid = 0;
+  char tail[8] = "";
+  if (sscanf(target, "/proc/%u/%7s", &pid, tail) != 2 || strcmp(tail, "mem") != 0) return 0;
+  snprintf(path, sizeof path, "/proc/%u/exe", pid);
+  length = readlink(path, target, sizeof target - 1);
+  if (length <= 0) return 0;
+  target[length] = '\0';
+  return is_emulator(target) ? base : 0;
+}
+
+ssize_t pread(int fd, void *buffer, size_t count, off_t offset) {
+  return syscall(SYS_pread64, fd, buffer, count, (off_t)(offset + shift_for(fd)));
+}
+
+ssize_t pwrite(int fd, const void *buffer, size_t count, off_t offset) {
+  return syscall(SYS_pwrite64, fd, buffer, count, (off_t)(offset + shift_for(fd)));
+}
+
+ssize_t pread64(int fd, void *buffer, size_t count, off_t offset) { return pread(fd, buffer, count, offset); }
+ssize_t pwrite64(int fd, const void *buffer, size_t count, off_t offset) { return pwrite(fd, buffer, count, offset); }
 #endif

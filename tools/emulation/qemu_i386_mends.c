@@ -207,15 +207,19 @@ int sigaction(int signal, const struct sigaction *action, struct sigaction *prev
 #endif
 
 #ifdef __x86_64__
-/* Wine's server reads and writes the memory of other processes through /proc/PID/mem at
- * the addresses those processes see. An emulated 32-bit process sees its addresses
+/* Wine's server reads and writes the memory of other processes at the addresses those
+ * processes see: through /proc/PID/mem, and a word at a time through ptrace (small
+ * reads and writes). An emulated 32-bit process sees its addresses
  * shifted by the emulator's guest base: the host address of its address 0, which cannot
  * be 0 where the kernel keeps the first page unmapped. The emulated processes are all
  * started with one fixed base (QEMU_GUEST_BASE); the server is started with the same
  * number in TAMARIN_QEMU_GUEST_BASE and adds it for the processes that are the emulator. */
 #define _GNU_SOURCE
+#include <dlfcn.h>
+#include <stdarg.h>
 #include <stdint.h>
 #include <stdio.h>
+#include <sys/ptrace.h>
 #include <stdlib.h>
 #include <string.h>
 #include <sys/syscall.h>
@@ -239,24 +243,49 @@ static int is_emulator(const char *path) {
   return strcmp(name, "qemu-i386-static") == 0 || strcmp(name, "qemu-i386") == 0;
 }
 
-/* The guest base to add when the descriptor is another process's memory and that
- * process runs in the emulator; else 0. */
-static uint64_t shift_for(int fd) {
+/* The guest base to add for a process that runs in the emulator; else 0. */
+static uint64_t shift_for_process(unsigned pid) {
   const uint64_t base = configured_guest_base();
-  if (!base) return 0;
+  if (!base || !pid) return 0;
+  char path[64], target[256];
+  snprintf(path, sizeof path, "/proc/%u/exe", pid);
+  const ssize_t length = readlink(path, target, sizeof target - 1);
+  if (length <= 0) return 0;
+  target[length] = '\0';
+  return is_emulator(target) ? base : 0;
+}
+
+/* The same, when the descriptor is another process's memory (/proc/PID/mem). */
+static uint64_t shift_for(int fd) {
+  if (!configured_guest_base()) return 0;
   char path[64], target[256];
   snprintf(path, sizeof path, "/proc/self/fd/%d", fd);
-  ssize_t length = readlink(path, target, sizeof target - 1);
+  const ssize_t length = readlink(path, target, sizeof target - 1);
   if (length <= 0) return 0;
   target[length] = '\0';
   unsigned pid = 0;
   char tail[8] = "";
   if (sscanf(target, "/proc/%u/%7s", &pid, tail) != 2 || strcmp(tail, "mem") != 0) return 0;
-  snprintf(path, sizeof path, "/proc/%u/exe", pid);
-  length = readlink(path, target, sizeof target - 1);
-  if (length <= 0) return 0;
-  target[length] = '\0';
-  return is_emulator(target) ? base : 0;
+  return shift_for_process(pid);
+}
+
+typedef long (*ptrace_function)(int, pid_t, void *, void *);
+
+long ptrace(enum __ptrace_request request, ...) {
+  static ptrace_function next;
+  if (!next) next = (ptrace_function)dlsym(RTLD_NEXT, "ptrace");
+  va_list arguments;
+  va_start(arguments, request);
+  const pid_t pid = va_arg(arguments, pid_t);
+  char *address = va_arg(arguments, char *);
+  void *data = va_arg(arguments, void *);
+  va_end(arguments);
+  switch ((int)request) {
+    case PTRACE_PEEKTEXT: case PTRACE_PEEKDATA: case PTRACE_POKETEXT: case PTRACE_POKEDATA:
+      address += shift_for_process((unsigned)pid);
+      break;
+  }
+  return next((int)request, pid, address, data);
 }
 
 ssize_t pread(int fd, void *buffer, size_t count, off_t offset) {

@@ -7,6 +7,28 @@
 
 namespace winread {
 
+namespace {
+
+// Every program started here belongs to one job that ends with this process: a test or
+// an inspector that crashes takes its program with it, instead of leaving it running
+// with the test runner's output pipe open.
+HANDLE ProgramsJob() {
+    static const HANDLE job = [] {
+        HANDLE created = CreateJobObjectW(nullptr, nullptr);
+        if (!created) return created;
+        JOBOBJECT_EXTENDED_LIMIT_INFORMATION limits{};
+        limits.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+        if (!SetInformationJobObject(created, JobObjectExtendedLimitInformation, &limits, sizeof limits)) {
+            CloseHandle(created);
+            return HANDLE{};
+        }
+        return created;
+    }();
+    return job;
+}
+
+}  // namespace
+
 Process::Process(const std::wstring& exe, const std::wstring& arguments, int showState) : startedHere_(true) {
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
@@ -17,13 +39,14 @@ Process::Process(const std::wstring& exe, const std::wstring& arguments, int sho
     std::wstring commandLine = L"\"" + exe + L"\"" + (arguments.empty() ? L"" : L" " + arguments);
     // Under Wine on a loaded machine the server now and then refuses a start with
     // ERROR_INTERNAL_ERROR; that one failure is tried once more after a pause.
-    bool started = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                  &startup, &info_);
+    // Started suspended, so that it is in the job before it can start programs of its own.
+    bool started = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                                  nullptr, &startup, &info_);
     DWORD error = started ? 0 : GetLastError();
     if (!started && error == ERROR_INTERNAL_ERROR) {
         Sleep(500);
-        started = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                                 &startup, &info_);
+        started = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
+                                 nullptr, &startup, &info_);
         error = started ? 0 : GetLastError();
     }
     if (!started) {
@@ -31,6 +54,9 @@ Process::Process(const std::wstring& exe, const std::wstring& arguments, int sho
         std::snprintf(message, sizeof message, "cannot start %ls (error %lu)", exe.c_str(), error);
         throw std::runtime_error(message);
     }
+    // Without a job the program runs as before; only the clean-up after a crash is lost.
+    if (HANDLE job = ProgramsJob()) AssignProcessToJobObject(job, info_.hProcess);
+    ResumeThread(info_.hThread);
     WaitForInputIdle(info_.hProcess, 10000);
 }
 

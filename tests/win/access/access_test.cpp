@@ -24,6 +24,8 @@ namespace {
 
 // The stored grid geometry: 20x15 cells with one-pixel lines.
 const int kColumnStep = 21, kRowStep = 16, kCellWidth = 20, kCellHeight = 15;
+// Its stored size, in which all 5x5 cells fit.
+const int kGridWidth = 121, kGridHeight = 89;
 
 HWND WindowOf(const TControl* control) {
     WindowPeer* peer = WindowPeer::Of(*control);
@@ -164,9 +166,13 @@ RECT ExpectedPlace(const TControl& control) {
     return OnScreen(WindowOf(control.Parent()), rect);
 }
 
-RECT ExpectedCell(int col, int row) {
+// Where a cell is drawn, on the screen, with the grid scrolled so that leftCol and
+// topRow are the first scrollable column and row in view (1, 1: not scrolled). The one
+// fixed column and row stay where they are.
+RECT ExpectedCell(int col, int row, int leftCol = 1, int topRow = 1) {
     const RECT client = ClientOnScreen(WindowOf(Form1->StringGrid1));
-    const int left = client.left + col * kColumnStep, top = client.top + row * kRowStep;
+    const int shownCol = col == 0 ? 0 : col - leftCol + 1, shownRow = row == 0 ? 0 : row - topRow + 1;
+    const int left = client.left + shownCol * kColumnStep, top = client.top + shownRow * kRowStep;
     return RECT{left, top, left + kCellWidth, top + kCellHeight};
 }
 
@@ -184,6 +190,10 @@ protected:
     void SetUp() override { Reset(); }
 
     static void Reset() {
+        Form1->StringGrid1->SetWidth(kGridWidth);
+        Form1->StringGrid1->SetHeight(kGridHeight);
+        SendMessageW(WindowOf(Form1->StringGrid1), WM_HSCROLL, SB_TOP, 0);
+        SendMessageW(WindowOf(Form1->StringGrid1), WM_VSCROLL, SB_TOP, 0);
         SetWindowPos(WindowOf(Form1), nullptr, 0, 0, 618, 491, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         SendMessageW(WindowOf(Form1), WM_HSCROLL, SB_TOP, 0);
         SendMessageW(WindowOf(Form1), WM_VSCROLL, SB_TOP, 0);
@@ -264,6 +274,54 @@ TEST_F(Access, GridCellsAreATableAtTheirPlacesAfterAFormScroll) {
             const bool current = col == 1 && row == 1;
             EXPECT_EQ(current, (state & STATE_SYSTEM_SELECTED) != 0);
             EXPECT_EQ(0, state & STATE_SYSTEM_FOCUSED) << "the grid does not have the focus";
+        }
+    }
+}
+
+// The grid scrolled in itself: the scrolled cells move, the fixed column and row stay
+// where they are drawn, and what is scrolled out is hidden.
+struct GridScrollCase {
+    const char* name;
+    std::vector<std::pair<UINT, WORD>> scrolls;  // WM_HSCROLL or WM_VSCROLL, code
+    int leftCol, topRow;                         // the first scrollable cells in view after them
+};
+
+TEST_F(Access, GridCellsAtTheirPlacesAfterTheGridScrolls) {
+    // Room for the fixed cells and one scrollable column and row beside the bars:
+    // each axis scrolls as far as its last cell.
+    Form1->StringGrid1->SetWidth(80);
+    Form1->StringGrid1->SetHeight(60);
+    Settle();
+    HWND gridWindow = WindowOf(Form1->StringGrid1);
+    const LONG_PTR style = GetWindowLongPtrW(gridWindow, GWL_STYLE);
+    ASSERT_TRUE((style & WS_HSCROLL) && (style & WS_VSCROLL)) << "the smaller grid shows no scroll bars";
+    const GridScrollCase cases[] = {
+        {"down two rows", {{WM_VSCROLL, SB_LINEDOWN}, {WM_VSCROLL, SB_LINEDOWN}}, 1, 3},
+        {"right two columns", {{WM_HSCROLL, SB_LINEDOWN}, {WM_HSCROLL, SB_LINEDOWN}}, 3, 1},
+        {"to the last cell both ways", {{WM_HSCROLL, SB_BOTTOM}, {WM_VSCROLL, SB_BOTTOM}}, 4, 4},
+        {"to the end and one back, both ways",
+         {{WM_HSCROLL, SB_BOTTOM}, {WM_VSCROLL, SB_BOTTOM}, {WM_HSCROLL, SB_LINEUP}, {WM_VSCROLL, SB_LINEUP}}, 3, 3},
+    };
+    for (const GridScrollCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SendMessageW(gridWindow, WM_HSCROLL, SB_TOP, 0);
+        SendMessageW(gridWindow, WM_VSCROLL, SB_TOP, 0);
+        for (const auto& [message, code] : c.scrolls) SendMessageW(gridWindow, message, MAKEWPARAM(code, 0), 0);
+        Settle();
+        const Acc grid = Acc::OfWindow(gridWindow);
+        ASSERT_TRUE(grid);
+        const RECT client = ClientOnScreen(gridWindow);
+        for (int row = 0; row < 5; ++row) {
+            for (int col = 0; col < 5; ++col) {
+                SCOPED_TRACE("cell " + std::to_string(col) + "," + std::to_string(row));
+                const RECT expected = ExpectedCell(col, row, c.leftCol, c.topRow);
+                EXPECT_EQ(Show(expected), Show(grid.Location(row * 5 + col + 1)));
+                RECT visible{};
+                const bool scrolledOut = (col != 0 && col < c.leftCol) || (row != 0 && row < c.topRow);
+                const bool inView = !scrolledOut && IntersectRect(&visible, &expected, &client);
+                EXPECT_EQ(inView ? 0 : STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN,
+                          grid.State(row * 5 + col + 1) & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN));
+            }
         }
     }
 }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <random>
 #include <sstream>
@@ -364,6 +365,111 @@ TEST_F(Access, MovingTheCurrentCellRaisesFocusAndSelection) {
     Settle();
 }
 
+// The selection: the grid's selected cells, one as its number and several as an
+// enumeration of numbers; an object without selectable children says it has none.
+std::vector<long> SelectionOf(const Acc& object, HRESULT* result) {
+    VARIANT selection;
+    VariantInit(&selection);
+    *result = object->get_accSelection(&selection);
+    std::vector<long> ids;
+    if (selection.vt == VT_I4) ids.push_back(selection.lVal);
+    if (selection.vt == VT_UNKNOWN) {
+        IEnumVARIANT* items = nullptr;
+        selection.punkVal->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&items));
+        selection.punkVal->Release();
+        if (!items) return {-1};
+        VARIANT item;
+        VariantInit(&item);
+        ULONG fetched = 0;
+        while (items->Next(1, &item, &fetched) == S_OK && fetched == 1) ids.push_back(item.vt == VT_I4 ? item.lVal : -1);
+        items->Release();
+    }
+    return ids;
+}
+
+void PressWithShift(HWND window, UINT key) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    const BYTE shift = keys[VK_SHIFT];
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(window, WM_KEYDOWN, key, 0);
+    keys[VK_SHIFT] = shift;
+    SetKeyboardState(keys);
+}
+
+TEST_F(Access, SelectionNamesTheSelectedCells) {
+    HWND gridWindow = WindowOf(Form1->StringGrid1);
+    const Acc grid = Acc::OfWindow(gridWindow);
+    ASSERT_TRUE(grid);
+    auto id = [](int col, int row) { return static_cast<long>(row * 5 + col + 1); };
+    HRESULT result = E_FAIL;
+    EXPECT_EQ(std::vector<long>{id(1, 1)}, SelectionOf(grid, &result)) << "the current cell alone";
+    EXPECT_EQ(S_OK, result);
+
+    PressWithShift(gridWindow, VK_RIGHT);
+    PressWithShift(gridWindow, VK_DOWN);
+    Settle();
+    EXPECT_EQ((std::vector<long>{id(1, 1), id(2, 1), id(1, 2), id(2, 2)}), SelectionOf(grid, &result))
+        << "a range of two by two, row by row";
+    EXPECT_EQ(S_OK, result);
+    SendMessageW(gridWindow, WM_KEYDOWN, VK_HOME, 0);
+    SendMessageW(gridWindow, WM_KEYDOWN, VK_UP, 0);
+    SendMessageW(gridWindow, WM_KEYDOWN, VK_UP, 0);
+    Settle();
+    EXPECT_EQ(std::vector<long>{id(1, 1)}, SelectionOf(grid, &result)) << "back to the first cell";
+
+    const Acc form = Acc::OfWindow(WindowOf(Form1));
+    EXPECT_EQ(std::vector<long>{}, SelectionOf(form, &result));
+    EXPECT_EQ(DISP_E_MEMBERNOTFOUND, result) << "the form's children are not selectable";
+}
+
+// The focus, asked of each object between the form and the focused window: the
+// child that is or holds that window, as its own object.
+struct FocusCase {
+    const char* focused;                    // the control given the focus
+    std::vector<const char*> objectToChild;  // each object asked, and the child it must name
+};
+
+TEST_F(Access, FocusNamesTheChildWindowThatHoldsIt) {
+    const FocusCase cases[] = {
+        {"Memo1", {"Form1", "Memo1"}},
+        {"Button1", {"Form1", "Panel1", "Panel1", "Button1"}},
+        {"RadioButton1", {"Form1", "GroupBox1", "GroupBox1", "RadioButton1"}},
+        {"ComboBox1", {"Form1", "ComboBox1"}},
+    };
+    auto windowNamed = [](const char* name) {
+        return WindowOf(std::string(name) == "Form1" ? Form1 : dynamic_cast<TControl*>(Form1->FindComponent(name)));
+    };
+    for (const FocusCase& c : cases) {
+        SCOPED_TRACE(c.focused);
+        HWND focused = windowNamed(c.focused);
+        ASSERT_NE(nullptr, focused);
+        SetFocus(focused);
+        Settle();
+        ASSERT_TRUE(GetFocus() == focused || IsChild(focused, GetFocus())) << "the focus did not go there";
+        for (size_t i = 0; i + 1 < c.objectToChild.size(); i += 2) {
+            SCOPED_TRACE(std::string("asked of ") + c.objectToChild[i]);
+            const Acc object = Acc::OfWindow(windowNamed(c.objectToChild[i]));
+            ASSERT_TRUE(object);
+            VARIANT focus;
+            VariantInit(&focus);
+            ASSERT_EQ(S_OK, object->get_accFocus(&focus));
+            ASSERT_EQ(VT_DISPATCH, focus.vt);
+            const Acc child = Acc::FromDispatch(focus.pdispVal);
+            EXPECT_EQ(windowNamed(c.objectToChild[i + 1]), WindowOfObject(child));
+        }
+    }
+    // An object none of whose windows has the focus says so.
+    const Acc groupBox = Acc::OfWindow(WindowOf(Form1->GroupBox1));
+    SetFocus(WindowOf(Form1->Memo1));
+    Settle();
+    VARIANT focus;
+    VariantInit(&focus);
+    EXPECT_EQ(S_FALSE, groupBox->get_accFocus(&focus));
+    EXPECT_EQ(VT_EMPTY, focus.vt);
+}
+
 // ---- the speed button's default action against a real click
 
 struct ClickCase {
@@ -542,10 +648,23 @@ std::string WrongPlaces() {
     return wrong.str();
 }
 
-TEST_F(Access, PlacesFollowEveryScrollAndResize) {
-    const char* fromEnvironment = std::getenv("TAMARIN_ACCESS_SEED");
-    const unsigned seed = fromEnvironment ? static_cast<unsigned>(std::strtoul(fromEnvironment, nullptr, 10))
-                                          : std::random_device{}();
+// The seeds to run: TAMARIN_ACCESS_SEED alone when it is set, else the fixed ones
+// that every run takes, so that a failure on one machine is one on another.
+std::vector<unsigned> Seeds() {
+    const char* text = std::getenv("TAMARIN_ACCESS_SEED");
+    if (!text) return {1, 2, 3};
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long seed = std::strtoul(text, &end, 10);
+    if (end == text || *end != '\0' || errno == ERANGE || seed > 0xFFFFFFFFul || text[0] == '-') {
+        ADD_FAILURE() << "TAMARIN_ACCESS_SEED=\"" << text << "\" is not a seed from 0 to 4294967295";
+        return {};
+    }
+    return {static_cast<unsigned>(seed)};
+}
+
+// One seeded run from the stored size, unscrolled; a failure names the seed and the steps.
+void RunPlaces(unsigned seed) {
     std::mt19937 random(seed);
     const int codes[] = {SB_LINEUP, SB_LINEDOWN, SB_PAGEUP, SB_PAGEDOWN, SB_TOP, SB_BOTTOM};
     std::vector<Step> done;
@@ -561,10 +680,20 @@ TEST_F(Access, PlacesFollowEveryScrollAndResize) {
         if (!wrong.empty()) {
             std::ostringstream steps;
             for (size_t k = 0; k < done.size(); ++k) steps << "  " << k + 1 << ". " << done[k].Describe() << "\n";
-            FAIL() << "seed " << seed << " (TAMARIN_ACCESS_SEED), after the steps\n" << steps.str() << "wrong:\n" << wrong;
+            ADD_FAILURE() << "seed " << seed << " (TAMARIN_ACCESS_SEED), after the steps\n" << steps.str() << "wrong:\n"
+                          << wrong;
+            return;
         }
     }
     EXPECT_GT(scrolledSteps, 0) << "seed " << seed << ": no step left the form scrolled";
+}
+
+TEST_F(Access, PlacesFollowEveryScrollAndResize) {
+    for (unsigned seed : Seeds()) {
+        Reset();
+        RunPlaces(seed);
+        if (HasFailure()) return;
+    }
 }
 
 }  // namespace

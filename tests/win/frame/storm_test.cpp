@@ -261,11 +261,7 @@ TEST_F(Storm, ControlsKeepTheirRulesAndTheProcessGivesBackWhatItTook) {
         Calm();
     }
     GuiCounts before = CountGuiObjects();
-    const bool gdiCounted = before.gdiObjects >= 0;
-    if (!gdiCounted) {
-        std::printf("GDI objects: not counted here (%s); the leak check covers windows and USER objects only\n",
-                    GuiCountSource());
-    }
+    std::printf("counting with: %s\n", GuiCountSource());
     // A storm that leaves more behind is reported, and the next one is measured from
     // there: one that only grows once is a cache, one that grows every time a leak.
     for (int seed = firstSeed; seed < firstSeed + storms && !ruleBroken_; ++seed) {
@@ -274,9 +270,8 @@ TEST_F(Storm, ControlsKeepTheirRulesAndTheProcessGivesBackWhatItTook) {
         const GuiCounts after = CountGuiObjects();
         const std::string what = "seed " + std::to_string(seed) + ": " + after.Describe() + " after\n" + done;
         EXPECT_EQ(before.windows, after.windows) << what;
-        if (gdiCounted) {
-            EXPECT_EQ(before.gdiObjects, after.gdiObjects) << what;
-        }
+        EXPECT_EQ(before.menus, after.menus) << what;
+        EXPECT_EQ(before.gdiObjects, after.gdiObjects) << what;
         EXPECT_EQ(before.userObjects, after.userObjects) << what;
         before = after;
     }

@@ -379,6 +379,13 @@ TEST_F(Storm, ControlsKeepTheirRulesAndTheProcessGivesBackWhatItTook) {
     if (HasFailure()) return;
     Watchdog watchdog;
     watchdog_ = &watchdog;
+    // The system's cursors are loaded the first time the pointer needs one and then
+    // kept; under Wine each costs three GDI objects (its colour, alpha and mask
+    // bitmaps). Seed 19 counted one of them, first needed after a resize, as left behind.
+    for (LPCWSTR cursor : {IDC_ARROW, IDC_IBEAM, IDC_WAIT, IDC_CROSS, IDC_UPARROW, IDC_SIZENWSE, IDC_SIZENESW,
+                           IDC_SIZEWE, IDC_SIZENS, IDC_SIZEALL, IDC_NO, IDC_HAND, IDC_APPSTARTING, IDC_HELP}) {
+        ASSERT_NE(nullptr, LoadCursorW(nullptr, cursor)) << "system cursor " << reinterpret_cast<uintptr_t>(cursor);
+    }
     // First storms create what is made once and then kept: drop-down lists, cached
     // brushes and fonts.
     for (int warmUp = 100001; warmUp <= 100003; ++warmUp) {

@@ -74,6 +74,7 @@ void CompareAccessibility(HWND mainWindow, const AccessibleReading& reading, con
             continue;
         }
         if (slash == std::string::npos) {
+            matched.emplace(windowName, 0);  // its windowless elements are all checked, named or not
             report.Compare(expected.name, fact, value,
                            Read(Describe(tree->elements[element], window == mainWindow ? nullptr : GetParent(window))));
             continue;
@@ -84,7 +85,7 @@ void CompareAccessibility(HWND mainWindow, const AccessibleReading& reading, con
                        Read(next < simple.size() ? Describe(tree->elements[simple[next]], window) : "(absent)"));
         ++next;
     }
-    // Elements that no expectation names.
+    // Elements that no expectation names, under every window that one names.
     for (const auto& [windowName, taken] : matched) {
         const std::vector<int> simple = SimpleChildren(*tree, ElementOfWindow(*tree, windows.at(windowName)));
         for (size_t i = taken; i < simple.size(); ++i)

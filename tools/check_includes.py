@@ -1,10 +1,16 @@
 #!/usr/bin/env python3
-"""Fails when an #include "..." line goes up a layer, or when includes form a cycle.
+"""Fails when an include leaves the layers its layer may use, or when includes form a cycle.
 
   layers  - every folder with sources belongs to one layer of the table under
             "## Layers" in docs/ARCHITECTURE.md (bottom first; a folder belongs to
             the nearest of its listed ancestors), and includes only from its own
-            layer or the layers below. Always checked.
+            layer and the layers its row lists under "includes from" (as `folder/`,
+            or "nothing", or "any layer below"). Always checked.
+  includes - #include "..." resolves beside the includer, then in the root and the
+            source folders the CMake files add to the include path; #include <...>
+            in the root and those folders only, and is a system header when it is
+            in none of them. A quoted include found nowhere is an error. Every
+            folder is read but the build output (build/) and .git.
   folders - a folder's files include files of another folder that, directly or
             through others, include back. Always checked.
   units   - inside one folder, a unit (x.h with x.cpp) includes another unit that
@@ -19,9 +25,14 @@ import re
 import sys
 from collections import defaultdict
 
-SOURCE_EXTENSIONS = (".h", ".hpp", ".cpp", ".c")
-SKIPPED_DIRS = {"build", ".git"}
-INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
+SOURCE_EXTENSIONS = (".h", ".hh", ".hpp", ".hxx", ".inl", ".ipp", ".c", ".cc", ".cpp", ".cxx", ".rc")
+SKIPPED_TOP_DIRS = {"build", ".git"}
+INCLUDE = re.compile(r'^\s*#\s*include\s*(?:"([^"]+)"|<([^>]+)>)')
+# An include folder a CMake file adds, in the sources (the build output's are generated files).
+INCLUDE_DIRECTIVE = re.compile(r"\b(?:target_)?include_directories\s*\(([^)]*)\)", re.S)
+SOURCE_DIR_ARGUMENT = re.compile(r"\$\{(CMAKE_CURRENT_SOURCE_DIR|CMAKE_SOURCE_DIR|PROJECT_SOURCE_DIR)\}([^\s\"]*)")
+ANY_LAYER_BELOW = "any layer below"
+NOTHING = "nothing"
 WINDOWS_LAYER = "classlib/win"
 LAYERS_DOC = "docs/ARCHITECTURE.md"
 LAYERS_HEADING = "## Layers"
@@ -33,8 +44,10 @@ class LayerTableError(Exception):
 
 
 def read_layers(root):
-    """[(layer name, [folder, ...]), ...] bottom first, from the table under LAYERS_HEADING:
-    the first column names the layer, the second its folders as `folder/`."""
+    """[(layer name, [folder, ...], {index of a layer it may include}), ...] bottom first,
+    from the table under LAYERS_HEADING: the first column names the layer, the second its
+    folders as `folder/`, the third the layers below it that it includes from, by one of
+    their folders, or "nothing", or "any layer below"."""
     path = os.path.join(root, LAYERS_DOC)
     try:
         with open(path, encoding="utf-8") as f:
@@ -45,7 +58,7 @@ def read_layers(root):
         start = lines.index(LAYERS_HEADING)
     except ValueError:
         raise LayerTableError(f"{LAYERS_DOC}: no line '{LAYERS_HEADING}'")
-    layers, seen, in_table = [], {}, False
+    rows, seen, in_table = [], {}, False
     for number, line in enumerate(lines[start + 1:], start + 2):
         if line.startswith("## "):
             break
@@ -57,6 +70,8 @@ def read_layers(root):
         cells = [c.strip() for c in line.strip().strip("|").split("|")]
         if len(cells) < 2 or cells[0] == "layer" or set(cells[0]) <= set("-: "):
             continue
+        if len(cells) < 3:
+            raise LayerTableError(f"{LAYERS_DOC}:{number}: layer '{cells[0]}' has no 'includes from' column")
         folders = FOLDER.findall(cells[1])
         if not folders:
             raise LayerTableError(f"{LAYERS_DOC}:{number}: layer '{cells[0]}' names no `folder/`")
@@ -66,16 +81,38 @@ def read_layers(root):
             if not os.path.isdir(os.path.join(root, folder)):
                 raise LayerTableError(f"{LAYERS_DOC}:{number}: {folder}/ does not exist")
             seen[folder] = cells[0]
-        layers.append((cells[0], folders))
-    if not layers:
+        rows.append((number, cells[0], folders, cells[2]))
+    if not rows:
         raise LayerTableError(f"{LAYERS_DOC}: no table rows under '{LAYERS_HEADING}'")
-    return layers
+
+    layers = [(name, folders) for _, name, folders, _ in rows]
+    result = []
+    for index, (number, name, folders, includes_from) in enumerate(rows):
+        named = FOLDER.findall(includes_from)
+        if named:
+            allowed = set()
+            for folder in named:
+                held = layer_of(folder, layers)
+                if held is None or held[0] > index:
+                    raise LayerTableError(f"{LAYERS_DOC}:{number}: layer '{name}' includes from {folder}/, "
+                                          "which is in no row before it")
+                allowed.add(held[0])
+        elif includes_from.startswith(ANY_LAYER_BELOW):
+            allowed = set(range(index))
+        elif includes_from.startswith(NOTHING):
+            allowed = set()
+        else:
+            raise LayerTableError(f"{LAYERS_DOC}:{number}: layer '{name}' says whom it includes from "
+                                  f"neither as `folder/` nor as '{NOTHING}' or '{ANY_LAYER_BELOW}'")
+        allowed.discard(index)
+        result.append((name, folders, allowed))
+    return result
 
 
 def layer_of(folder, layers):
     """(index, name) of the layer that holds folder: its nearest listed ancestor's, or None."""
     best = None
-    for index, (name, folders) in enumerate(layers):
+    for index, (name, folders, *_) in enumerate(layers):
         for listed in folders:
             if (folder == listed or folder.startswith(listed + "/")) and (best is None or len(listed) > best[2]):
                 best = (index, name, len(listed))
@@ -83,17 +120,21 @@ def layer_of(folder, layers):
 
 
 def check_layers(folders, folder_evidence, layers):
-    """Prints every folder in no layer and every include that goes up a layer; True if any."""
+    """Prints every folder in no layer and every include into a layer that the includer's
+    row does not list; True if any."""
     failed = False
     for folder in sorted(f for f in folders if layer_of(f, layers) is None):
         print(f"folder in no layer: {folder or '.'}/ (add it to the table in {LAYERS_DOC})")
         failed = True
     for (a, b), lines in sorted(folder_evidence.items()):
         la, lb = layer_of(a, layers), layer_of(b, layers)
-        if la is None or lb is None or lb[0] <= la[0]:
+        if la is None or lb is None or lb[0] == la[0] or lb[0] in layers[la[0]][2]:
             continue
         failed = True
-        print(f"include goes up a layer: {a}/ ({la[1]}) includes {b}/ ({lb[1]})")
+        if lb[0] > la[0]:
+            print(f"include goes up a layer: {a}/ ({la[1]}) includes {b}/ ({lb[1]})")
+        else:
+            print(f"include from a layer its row does not list: {a}/ ({la[1]}) includes {b}/ ({lb[1]})")
         for line in lines:
             print(f"    {line}")
     return failed
@@ -101,31 +142,62 @@ def check_layers(folders, folder_evidence, layers):
 
 def source_files(root):
     for folder, dirs, files in os.walk(root):
-        dirs[:] = sorted(d for d in dirs if d not in SKIPPED_DIRS and not d.startswith(("build", ".")))
+        top = os.path.samefile(folder, root)
+        dirs[:] = sorted(d for d in dirs if not (top and d in SKIPPED_TOP_DIRS))
         for name in sorted(files):
             if name.endswith(SOURCE_EXTENSIONS):
                 yield os.path.relpath(os.path.join(folder, name), root)
 
 
-def resolve(root, including, target):
-    """The included file relative to root: from the root first, then beside the includer."""
-    for base in ("", os.path.dirname(including)):
+def include_folders(root):
+    """The source folders, relative to root, that the CMake files put on the include path;
+    the root first."""
+    found = [""]
+    for folder, dirs, files in os.walk(root):
+        top = os.path.samefile(folder, root)
+        dirs[:] = sorted(d for d in dirs if not (top and d in SKIPPED_TOP_DIRS))
+        if "CMakeLists.txt" not in files:
+            continue
+        with open(os.path.join(folder, "CMakeLists.txt"), encoding="utf-8", errors="replace") as f:
+            text = f.read()
+        for directive in INCLUDE_DIRECTIVE.finditer(text):
+            for variable, rest in SOURCE_DIR_ARGUMENT.findall(directive.group(1)):
+                base = folder if variable == "CMAKE_CURRENT_SOURCE_DIR" else root
+                added = os.path.normpath(os.path.relpath(os.path.join(base, rest.lstrip("/")), root))
+                added = "" if added == "." else added
+                if added not in found:
+                    found.append(added)
+    return found
+
+
+def resolve(root, including, target, quoted, search):
+    """The included file relative to root, or None: a quoted include beside the includer
+    first, then (either kind) in the include folders in order."""
+    bases = ([os.path.dirname(including)] if quoted else []) + search
+    for base in bases:
         candidate = os.path.normpath(os.path.join(base, target))
         if os.path.isfile(os.path.join(root, candidate)):
             return candidate
     return None
 
 
-def includes(root):
-    """(including file, included file, line number) for every resolvable quoted include."""
+def includes(root, unresolved):
+    """(including file, included file, line number) for every include of a project file;
+    a quoted include found nowhere is appended to unresolved as its line."""
+    search = include_folders(root)
     for path in source_files(root):
         with open(os.path.join(root, path), encoding="utf-8", errors="replace") as f:
             for number, line in enumerate(f, 1):
                 m = INCLUDE.match(line)
-                if m:
-                    target = resolve(root, path, m.group(1))
-                    if target:
-                        yield path, target, number
+                if not m:
+                    continue
+                quoted = m.group(1) is not None
+                written = m.group(1) if quoted else m.group(2)
+                target = resolve(root, path, written, quoted, search)
+                if target:
+                    yield path, target, number
+                elif quoted:
+                    unresolved.append(f'{path}:{number} includes "{written}"')
 
 
 def strongly_connected(nodes, edges):
@@ -221,7 +293,8 @@ def main():
     folder_edges, unit_edges = defaultdict(set), defaultdict(set)
     folder_evidence, unit_evidence = defaultdict(list), defaultdict(list)
     folders, units = {os.path.dirname(path) for path in source_files(root)}, defaultdict(set)
-    for path, target, number in includes(root):
+    unresolved = []
+    for path, target, number in includes(root, unresolved):
         a, b = os.path.dirname(path), os.path.dirname(target)
         folders.update((a, b))
         line = f"{path}:{number} includes {target}"
@@ -241,6 +314,9 @@ def main():
         print(f"include check: {e}")
         return 2
     failed = check_layers(folders, folder_evidence, layers)
+    for line in unresolved:
+        print(f"include found nowhere (not beside the file, in the root or an include folder): {line}")
+    failed |= bool(unresolved)
     folder_cycles = strongly_connected(folders, folder_edges)
     report("folders", folder_cycles, folder_edges, folder_evidence)
     failed |= bool(folder_cycles)
@@ -254,7 +330,7 @@ def main():
     inside = ", ".join(f"{f}/" for f in checked) if len(checked) < 3 else f"{len(checked)} folders"
     print(f"include check: {len(folders)} folders in {len(layers)} layers"
           + (f", units inside {inside}" if checked else "")
-          + (": FAILED" if failed else ": no include up a layer, no cycle"))
+          + (": FAILED" if failed else ": every include within its layer's row, no cycle"))
     return 1 if failed else 0
 
 

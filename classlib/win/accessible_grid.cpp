@@ -94,3 +94,11 @@ long GridAccessible::FocusedChild() const {
     if (GetFocus() != Window()) return 0;
     return CellChildId(Source()->Grid(), Source()->CurrentCell());
 }
+
+std::vector<long> GridAccessible::SelectedChildren() const {
+    std::vector<long> selected;
+    const long count = ChildCount();
+    for (long child = 1; child <= count; ++child)
+        if (Source()->CellSelected(CellOf(child))) selected.push_back(child);
+    return selected;
+}

@@ -41,6 +41,8 @@ protected:
     long ChildAt(POINT screen) const override;
     long Neighbour(long child, bool forward) const override;
     long FocusedChild() const override;
+    bool HasSelection() const override { return true; }
+    std::vector<long> SelectedChildren() const override;
 
 private:
     const GridAccessSource* Source() const;

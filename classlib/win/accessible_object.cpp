@@ -1,5 +1,8 @@
 #include "classlib/win/accessible_object.h"
 
+#include <algorithm>
+#include <utility>
+
 #include "classlib/win/accessible_oleacc.h"
 
 namespace {
@@ -23,6 +26,57 @@ void SetLong(long value, VARIANT* out) {
     out->vt = VT_I4;
     out->lVal = value;
 }
+
+// The selected children, when more than one, as a client walks them: each a VT_I4
+// child number.
+class ChildNumbers : public IEnumVARIANT {
+public:
+    ChildNumbers(std::vector<long> children, size_t next = 0) : children_(std::move(children)), next_(next) {}
+    virtual ~ChildNumbers() = default;
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** object) override {
+        if (!object) return E_POINTER;
+        if (iid == __uuidof(IUnknown) || iid == __uuidof(IEnumVARIANT)) {
+            *object = static_cast<IEnumVARIANT*>(this);
+            AddRef();
+            return S_OK;
+        }
+        *object = nullptr;
+        return E_NOINTERFACE;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return static_cast<ULONG>(InterlockedIncrement(&references_)); }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const LONG left = InterlockedDecrement(&references_);
+        if (left == 0) delete this;
+        return static_cast<ULONG>(left);
+    }
+    HRESULT STDMETHODCALLTYPE Next(ULONG count, VARIANT* out, ULONG* fetched) override {
+        if (!out) return E_POINTER;
+        ULONG given = 0;
+        for (; given < count && next_ < children_.size(); ++given) SetLong(children_[next_++], &out[given]);
+        if (fetched) *fetched = given;
+        return given == count ? S_OK : S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE Skip(ULONG count) override {
+        const size_t left = children_.size() - next_;
+        next_ += std::min<size_t>(count, left);
+        return count <= left ? S_OK : S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE Reset() override {
+        next_ = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT** copy) override {
+        if (!copy) return E_POINTER;
+        *copy = new ChildNumbers(children_, next_);
+        return S_OK;
+    }
+
+private:
+    std::vector<long> children_;
+    size_t next_;
+    LONG references_ = 1;
+};
 
 }  // namespace
 
@@ -190,7 +244,17 @@ HRESULT AccessibleObject::get_accFocus(VARIANT* focus) {
 HRESULT AccessibleObject::get_accSelection(VARIANT* selection) {
     if (!selection) return E_POINTER;
     EmptyVariant(selection);
-    return DISP_E_MEMBERNOTFOUND;
+    if (!Alive()) return RPC_E_DISCONNECTED;
+    if (!HasSelection()) return DISP_E_MEMBERNOTFOUND;
+    std::vector<long> selected = SelectedChildren();
+    if (selected.empty()) return S_FALSE;
+    if (selected.size() == 1) {
+        ChildVariant(selected.front(), selection);
+        return S_OK;
+    }
+    selection->vt = VT_UNKNOWN;
+    selection->punkVal = new ChildNumbers(std::move(selected));
+    return S_OK;
 }
 
 HRESULT AccessibleObject::get_accDefaultAction(VARIANT child, BSTR* action) {

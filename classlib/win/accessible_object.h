@@ -8,6 +8,7 @@
 #include <oleacc.h>
 
 #include <string>
+#include <vector>
 
 class AccessibleObject : public IAccessible {
 public:
@@ -71,6 +72,9 @@ protected:
     virtual long Neighbour(long child, bool forward) const = 0;
     // The child with the keyboard focus, or 0.
     virtual long FocusedChild() const { return 0; }
+    // Whether the children can be selected at all, and which are.
+    virtual bool HasSelection() const { return false; }
+    virtual std::vector<long> SelectedChildren() const { return {}; }
 
     // Sets the variant to the child: its object when it has one, else its number.
     void ChildVariant(long child, VARIANT* out) const;

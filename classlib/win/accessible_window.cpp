@@ -189,3 +189,15 @@ long WindowAccessible::Neighbour(long child, bool forward) const {
     if (forward) return at + 1 < order.end() ? *(at + 1) : 0;
     return at != order.begin() ? *(at - 1) : 0;
 }
+
+// The child window that has the focus or holds the window that has it.
+long WindowAccessible::FocusedChild() const {
+    HWND focus = GetFocus();
+    if (!focus || focus == Window()) return 0;
+    const std::vector<Element> elements = Elements();
+    for (size_t i = 0; i < elements.size(); ++i) {
+        HWND window = elements[i].window;
+        if (window && (window == focus || IsChild(window, focus))) return static_cast<long>(i + 1);
+    }
+    return 0;
+}

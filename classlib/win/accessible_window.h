@@ -32,6 +32,7 @@ protected:
     bool DoDefaultAction(long child) override;
     long ChildAt(POINT screen) const override;
     long Neighbour(long child, bool forward) const override;
+    long FocusedChild() const override;
 
 private:
     WindowPeer* Peer() const;

@@ -32,15 +32,21 @@ public:
     // What accessibility clients read (accessible_grid.h).
     const TStringGrid& Grid() const override { return grid_; }
     RECT CellRect(GridCell cell) const override {
+        // A scrolled-out cell lies before the first one in view; fixed cells do not scroll.
         int left = ColumnLeft(cell.col), top = RowTop(cell.row);
-        for (int c = std::max(cell.col, grid_.FixedCols()); c < model_->TopLeft().col; ++c) left -= ColumnStep(c);
-        for (int r = std::max(cell.row, grid_.FixedRows()); r < model_->TopLeft().row; ++r) top -= RowStep(r);
+        if (cell.col >= grid_.FixedCols())
+            for (int c = cell.col; c < model_->TopLeft().col; ++c) left -= ColumnStep(c);
+        if (cell.row >= grid_.FixedRows())
+            for (int r = cell.row; r < model_->TopLeft().row; ++r) top -= RowStep(r);
         return RECT{left, top, left + grid_.DefaultColWidth(), top + grid_.DefaultRowHeight()};
     }
     bool CellInView(GridCell cell) const override {
         RECT client{}, rect = CellRect(cell), visible{};
         GetClientRect(Handle(), &client);
-        const bool scrolledOut = (!model_->IsFixed(cell) && (cell.col < model_->TopLeft().col || cell.row < model_->TopLeft().row));
+        // A header scrolls out with its row or column.
+        const GridCell topLeft = model_->TopLeft();
+        const bool scrolledOut = (cell.col >= grid_.FixedCols() && cell.col < topLeft.col) ||
+                                 (cell.row >= grid_.FixedRows() && cell.row < topLeft.row);
         return !scrolledOut && IntersectRect(&visible, &rect, &client);
     }
     GridCell CellAt(POINT client) const override { return CellAt(client, false); }

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <random>
 #include <sstream>
@@ -24,6 +25,8 @@ namespace {
 
 // The stored grid geometry: 20x15 cells with one-pixel lines.
 const int kColumnStep = 21, kRowStep = 16, kCellWidth = 20, kCellHeight = 15;
+// Its stored size, in which all 5x5 cells fit.
+const int kGridWidth = 121, kGridHeight = 89;
 
 HWND WindowOf(const TControl* control) {
     WindowPeer* peer = WindowPeer::Of(*control);
@@ -164,9 +167,13 @@ RECT ExpectedPlace(const TControl& control) {
     return OnScreen(WindowOf(control.Parent()), rect);
 }
 
-RECT ExpectedCell(int col, int row) {
+// Where a cell is drawn, on the screen, with the grid scrolled so that leftCol and
+// topRow are the first scrollable column and row in view (1, 1: not scrolled). The one
+// fixed column and row stay where they are.
+RECT ExpectedCell(int col, int row, int leftCol = 1, int topRow = 1) {
     const RECT client = ClientOnScreen(WindowOf(Form1->StringGrid1));
-    const int left = client.left + col * kColumnStep, top = client.top + row * kRowStep;
+    const int shownCol = col == 0 ? 0 : col - leftCol + 1, shownRow = row == 0 ? 0 : row - topRow + 1;
+    const int left = client.left + shownCol * kColumnStep, top = client.top + shownRow * kRowStep;
     return RECT{left, top, left + kCellWidth, top + kCellHeight};
 }
 
@@ -184,6 +191,10 @@ protected:
     void SetUp() override { Reset(); }
 
     static void Reset() {
+        Form1->StringGrid1->SetWidth(kGridWidth);
+        Form1->StringGrid1->SetHeight(kGridHeight);
+        SendMessageW(WindowOf(Form1->StringGrid1), WM_HSCROLL, SB_TOP, 0);
+        SendMessageW(WindowOf(Form1->StringGrid1), WM_VSCROLL, SB_TOP, 0);
         SetWindowPos(WindowOf(Form1), nullptr, 0, 0, 618, 491, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         SendMessageW(WindowOf(Form1), WM_HSCROLL, SB_TOP, 0);
         SendMessageW(WindowOf(Form1), WM_VSCROLL, SB_TOP, 0);
@@ -268,6 +279,54 @@ TEST_F(Access, GridCellsAreATableAtTheirPlacesAfterAFormScroll) {
     }
 }
 
+// The grid scrolled in itself: the scrolled cells move, the fixed column and row stay
+// where they are drawn, and what is scrolled out is hidden.
+struct GridScrollCase {
+    const char* name;
+    std::vector<std::pair<UINT, WORD>> scrolls;  // WM_HSCROLL or WM_VSCROLL, code
+    int leftCol, topRow;                         // the first scrollable cells in view after them
+};
+
+TEST_F(Access, GridCellsAtTheirPlacesAfterTheGridScrolls) {
+    // Room for the fixed cells and one scrollable column and row beside the bars:
+    // each axis scrolls as far as its last cell.
+    Form1->StringGrid1->SetWidth(80);
+    Form1->StringGrid1->SetHeight(60);
+    Settle();
+    HWND gridWindow = WindowOf(Form1->StringGrid1);
+    const LONG_PTR style = GetWindowLongPtrW(gridWindow, GWL_STYLE);
+    ASSERT_TRUE((style & WS_HSCROLL) && (style & WS_VSCROLL)) << "the smaller grid shows no scroll bars";
+    const GridScrollCase cases[] = {
+        {"down two rows", {{WM_VSCROLL, SB_LINEDOWN}, {WM_VSCROLL, SB_LINEDOWN}}, 1, 3},
+        {"right two columns", {{WM_HSCROLL, SB_LINEDOWN}, {WM_HSCROLL, SB_LINEDOWN}}, 3, 1},
+        {"to the last cell both ways", {{WM_HSCROLL, SB_BOTTOM}, {WM_VSCROLL, SB_BOTTOM}}, 4, 4},
+        {"to the end and one back, both ways",
+         {{WM_HSCROLL, SB_BOTTOM}, {WM_VSCROLL, SB_BOTTOM}, {WM_HSCROLL, SB_LINEUP}, {WM_VSCROLL, SB_LINEUP}}, 3, 3},
+    };
+    for (const GridScrollCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SendMessageW(gridWindow, WM_HSCROLL, SB_TOP, 0);
+        SendMessageW(gridWindow, WM_VSCROLL, SB_TOP, 0);
+        for (const auto& [message, code] : c.scrolls) SendMessageW(gridWindow, message, MAKEWPARAM(code, 0), 0);
+        Settle();
+        const Acc grid = Acc::OfWindow(gridWindow);
+        ASSERT_TRUE(grid);
+        const RECT client = ClientOnScreen(gridWindow);
+        for (int row = 0; row < 5; ++row) {
+            for (int col = 0; col < 5; ++col) {
+                SCOPED_TRACE("cell " + std::to_string(col) + "," + std::to_string(row));
+                const RECT expected = ExpectedCell(col, row, c.leftCol, c.topRow);
+                EXPECT_EQ(Show(expected), Show(grid.Location(row * 5 + col + 1)));
+                RECT visible{};
+                const bool scrolledOut = (col != 0 && col < c.leftCol) || (row != 0 && row < c.topRow);
+                const bool inView = !scrolledOut && IntersectRect(&visible, &expected, &client);
+                EXPECT_EQ(inView ? 0 : STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN,
+                          grid.State(row * 5 + col + 1) & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN));
+            }
+        }
+    }
+}
+
 // The current cell is focused while the grid has the focus; moving it raises the
 // focus and selection events with the cell's number.
 std::vector<std::pair<DWORD, LONG>> gridEvents;
@@ -304,6 +363,111 @@ TEST_F(Access, MovingTheCurrentCellRaisesFocusAndSelection) {
     EXPECT_EQ(moved, focus.lVal);
     SendMessageW(gridWindow, WM_KEYDOWN, VK_LEFT, 0);  // back where it was for the other tests
     Settle();
+}
+
+// The selection: the grid's selected cells, one as its number and several as an
+// enumeration of numbers; an object without selectable children says it has none.
+std::vector<long> SelectionOf(const Acc& object, HRESULT* result) {
+    VARIANT selection;
+    VariantInit(&selection);
+    *result = object->get_accSelection(&selection);
+    std::vector<long> ids;
+    if (selection.vt == VT_I4) ids.push_back(selection.lVal);
+    if (selection.vt == VT_UNKNOWN) {
+        IEnumVARIANT* items = nullptr;
+        selection.punkVal->QueryInterface(IID_IEnumVARIANT, reinterpret_cast<void**>(&items));
+        selection.punkVal->Release();
+        if (!items) return {-1};
+        VARIANT item;
+        VariantInit(&item);
+        ULONG fetched = 0;
+        while (items->Next(1, &item, &fetched) == S_OK && fetched == 1) ids.push_back(item.vt == VT_I4 ? item.lVal : -1);
+        items->Release();
+    }
+    return ids;
+}
+
+void PressWithShift(HWND window, UINT key) {
+    BYTE keys[256];
+    GetKeyboardState(keys);
+    const BYTE shift = keys[VK_SHIFT];
+    keys[VK_SHIFT] = 0x80;
+    SetKeyboardState(keys);
+    SendMessageW(window, WM_KEYDOWN, key, 0);
+    keys[VK_SHIFT] = shift;
+    SetKeyboardState(keys);
+}
+
+TEST_F(Access, SelectionNamesTheSelectedCells) {
+    HWND gridWindow = WindowOf(Form1->StringGrid1);
+    const Acc grid = Acc::OfWindow(gridWindow);
+    ASSERT_TRUE(grid);
+    auto id = [](int col, int row) { return static_cast<long>(row * 5 + col + 1); };
+    HRESULT result = E_FAIL;
+    EXPECT_EQ(std::vector<long>{id(1, 1)}, SelectionOf(grid, &result)) << "the current cell alone";
+    EXPECT_EQ(S_OK, result);
+
+    PressWithShift(gridWindow, VK_RIGHT);
+    PressWithShift(gridWindow, VK_DOWN);
+    Settle();
+    EXPECT_EQ((std::vector<long>{id(1, 1), id(2, 1), id(1, 2), id(2, 2)}), SelectionOf(grid, &result))
+        << "a range of two by two, row by row";
+    EXPECT_EQ(S_OK, result);
+    SendMessageW(gridWindow, WM_KEYDOWN, VK_HOME, 0);
+    SendMessageW(gridWindow, WM_KEYDOWN, VK_UP, 0);
+    SendMessageW(gridWindow, WM_KEYDOWN, VK_UP, 0);
+    Settle();
+    EXPECT_EQ(std::vector<long>{id(1, 1)}, SelectionOf(grid, &result)) << "back to the first cell";
+
+    const Acc form = Acc::OfWindow(WindowOf(Form1));
+    EXPECT_EQ(std::vector<long>{}, SelectionOf(form, &result));
+    EXPECT_EQ(DISP_E_MEMBERNOTFOUND, result) << "the form's children are not selectable";
+}
+
+// The focus, asked of each object between the form and the focused window: the
+// child that is or holds that window, as its own object.
+struct FocusCase {
+    const char* focused;                    // the control given the focus
+    std::vector<const char*> objectToChild;  // each object asked, and the child it must name
+};
+
+TEST_F(Access, FocusNamesTheChildWindowThatHoldsIt) {
+    const FocusCase cases[] = {
+        {"Memo1", {"Form1", "Memo1"}},
+        {"Button1", {"Form1", "Panel1", "Panel1", "Button1"}},
+        {"RadioButton1", {"Form1", "GroupBox1", "GroupBox1", "RadioButton1"}},
+        {"ComboBox1", {"Form1", "ComboBox1"}},
+    };
+    auto windowNamed = [](const char* name) {
+        return WindowOf(std::string(name) == "Form1" ? Form1 : dynamic_cast<TControl*>(Form1->FindComponent(name)));
+    };
+    for (const FocusCase& c : cases) {
+        SCOPED_TRACE(c.focused);
+        HWND focused = windowNamed(c.focused);
+        ASSERT_NE(nullptr, focused);
+        SetFocus(focused);
+        Settle();
+        ASSERT_TRUE(GetFocus() == focused || IsChild(focused, GetFocus())) << "the focus did not go there";
+        for (size_t i = 0; i + 1 < c.objectToChild.size(); i += 2) {
+            SCOPED_TRACE(std::string("asked of ") + c.objectToChild[i]);
+            const Acc object = Acc::OfWindow(windowNamed(c.objectToChild[i]));
+            ASSERT_TRUE(object);
+            VARIANT focus;
+            VariantInit(&focus);
+            ASSERT_EQ(S_OK, object->get_accFocus(&focus));
+            ASSERT_EQ(VT_DISPATCH, focus.vt);
+            const Acc child = Acc::FromDispatch(focus.pdispVal);
+            EXPECT_EQ(windowNamed(c.objectToChild[i + 1]), WindowOfObject(child));
+        }
+    }
+    // An object none of whose windows has the focus says so.
+    const Acc groupBox = Acc::OfWindow(WindowOf(Form1->GroupBox1));
+    SetFocus(WindowOf(Form1->Memo1));
+    Settle();
+    VARIANT focus;
+    VariantInit(&focus);
+    EXPECT_EQ(S_FALSE, groupBox->get_accFocus(&focus));
+    EXPECT_EQ(VT_EMPTY, focus.vt);
 }
 
 // ---- the speed button's default action against a real click
@@ -484,10 +648,23 @@ std::string WrongPlaces() {
     return wrong.str();
 }
 
-TEST_F(Access, PlacesFollowEveryScrollAndResize) {
-    const char* fromEnvironment = std::getenv("TAMARIN_ACCESS_SEED");
-    const unsigned seed = fromEnvironment ? static_cast<unsigned>(std::strtoul(fromEnvironment, nullptr, 10))
-                                          : std::random_device{}();
+// The seeds to run: TAMARIN_ACCESS_SEED alone when it is set, else the fixed ones
+// that every run takes, so that a failure on one machine is one on another.
+std::vector<unsigned> Seeds() {
+    const char* text = std::getenv("TAMARIN_ACCESS_SEED");
+    if (!text) return {1, 2, 3};
+    char* end = nullptr;
+    errno = 0;
+    const unsigned long seed = std::strtoul(text, &end, 10);
+    if (end == text || *end != '\0' || errno == ERANGE || seed > 0xFFFFFFFFul || text[0] == '-') {
+        ADD_FAILURE() << "TAMARIN_ACCESS_SEED=\"" << text << "\" is not a seed from 0 to 4294967295";
+        return {};
+    }
+    return {static_cast<unsigned>(seed)};
+}
+
+// One seeded run from the stored size, unscrolled; a failure names the seed and the steps.
+void RunPlaces(unsigned seed) {
     std::mt19937 random(seed);
     const int codes[] = {SB_LINEUP, SB_LINEDOWN, SB_PAGEUP, SB_PAGEDOWN, SB_TOP, SB_BOTTOM};
     std::vector<Step> done;
@@ -503,10 +680,20 @@ TEST_F(Access, PlacesFollowEveryScrollAndResize) {
         if (!wrong.empty()) {
             std::ostringstream steps;
             for (size_t k = 0; k < done.size(); ++k) steps << "  " << k + 1 << ". " << done[k].Describe() << "\n";
-            FAIL() << "seed " << seed << " (TAMARIN_ACCESS_SEED), after the steps\n" << steps.str() << "wrong:\n" << wrong;
+            ADD_FAILURE() << "seed " << seed << " (TAMARIN_ACCESS_SEED), after the steps\n" << steps.str() << "wrong:\n"
+                          << wrong;
+            return;
         }
     }
     EXPECT_GT(scrolledSteps, 0) << "seed " << seed << ": no step left the form scrolled";
+}
+
+TEST_F(Access, PlacesFollowEveryScrollAndResize) {
+    for (unsigned seed : Seeds()) {
+        Reset();
+        RunPlaces(seed);
+        if (HasFailure()) return;
+    }
 }
 
 }  // namespace

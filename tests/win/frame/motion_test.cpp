@@ -103,11 +103,11 @@ POINT FormPosition() {
 }
 
 // Where a step must leave the scroll position, worked out from the window before
-// it and the user's settings, apart from the code that scrolls; slack is how far
-// a thumb drag may land from the pixel it was dragged to.
+// it and the user's settings, apart from the code that scrolls; slack is how far,
+// on each axis, a thumb drag may land from the pixel it was dragged to.
 struct Expected {
     POINT position;
-    int slack = 0;
+    POINT slack{0, 0};
 };
 
 // The controls that take the focus, in focus order.
@@ -133,7 +133,7 @@ Expected DragThumb(int bar, int pixels, POINT before, const Reach& reach) {
     if (thumb.room <= 0) return expected;
     const int endOffset = std::clamp(thumb.offset + pixels, 0, thumb.room);
     (axis == 0 ? expected.position.x : expected.position.y) = MulDiv(endOffset, reach.last[axis], thumb.room);
-    expected.slack = reach.last[axis] / thumb.room + 1;
+    (axis == 0 ? expected.slack.x : expected.slack.y) = reach.last[axis] / thumb.room + 1;
     return expected;
 }
 
@@ -341,12 +341,14 @@ protected:
             done << "  " << i + 1 << ". " << steps[i].Describe() << "\n";
             std::string broken = BrokenRules();
             const POINT after = FormPosition();
-            if (std::abs(after.x - expected.position.x) > expected.slack ||
-                std::abs(after.y - expected.position.y) > expected.slack) {
+            if (std::abs(after.x - expected.position.x) > expected.slack.x ||
+                std::abs(after.y - expected.position.y) > expected.slack.y) {
                 std::ostringstream wrong;
                 wrong << "scrolled to " << after.x << "," << after.y << ", expected " << expected.position.x << ","
                       << expected.position.y;
-                if (expected.slack) wrong << " (within " << expected.slack << ")";
+                if (expected.slack.x || expected.slack.y) {
+                    wrong << " (within " << expected.slack.x << "," << expected.slack.y << ")";
+                }
                 broken += wrong.str() + "\n";
             }
             if (!broken.empty()) {

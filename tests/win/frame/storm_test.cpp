@@ -2,20 +2,23 @@
 // gives it: from a seed, clicks and drags from one control to another, wheel turns,
 // keys and typing into whatever has the focus, Tab and page switches, menus opened
 // and walked by mouse and keys, and frame resizes in between. After every event no
-// exception has escaped, the window lives and each control stays within its own
-// rules; after each storm the process holds as many windows and GDI and USER objects
-// as before it. Sequences that once broke the program are replayed first.
+// exception has escaped, the window lives, each control stays within its own rules
+// and no modal loop was left waiting for input; after each storm the process holds as
+// many windows, menus and GDI objects as before it (and USER objects, where they are
+// counted). Sequences that once broke the program are replayed first.
 #include <windows.h>
 #include <commctrl.h>
 
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <mutex>
 #include <cstdlib>
 #include <random>
 #include <sstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "classlib/win/application.h"
@@ -90,20 +93,70 @@ std::string BrokenRules(const std::vector<std::wstring>& rows) {
     return broken.str();
 }
 
-// A menu or sizing loop that the input left open would stop the test's thread inside
-// the window system; the watchdog then closes it with Escapes and says so.
+std::string ClassOf(HWND window) {
+    wchar_t name[64] = {};
+    GetClassNameW(window, name, 64);
+    std::string ascii;
+    for (const wchar_t* c = name; *c; ++c) ascii += *c < 128 ? static_cast<char>(*c) : '?';
+    return ascii;
+}
+
+// The class of the window under the last button press of a batch of input, or "".
+std::string ClassUnderLastPress(const std::vector<INPUT>& inputs) {
+    POINT pointer{}, pressed{};
+    GetCursorPos(&pointer);
+    bool press = false;
+    for (const INPUT& input : inputs) {
+        if (input.type != INPUT_MOUSE) continue;
+        if (input.mi.dwFlags & MOUSEEVENTF_ABSOLUTE) {
+            pointer = POINT{MulDiv(input.mi.dx, GetSystemMetrics(SM_CXSCREEN) - 1, 65535),
+                            MulDiv(input.mi.dy, GetSystemMetrics(SM_CYSCREEN) - 1, 65535)};
+        }
+        if (input.mi.dwFlags & (MOUSEEVENTF_LEFTDOWN | MOUSEEVENTF_RIGHTDOWN)) {
+            pressed = pointer;
+            press = true;
+        }
+    }
+    return press ? ClassOf(WindowFromPoint(pressed)) : "";
+}
+
+// The loop of the window system that holds a thread, from its GUI state: a menu,
+// the sizing or moving of a frame, or one that holds the mouse capture (a scroll
+// bar's thumb, a control's drag); "" when none does.
+std::string ModalLoopOf(DWORD thread) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(thread, &info)) return "";
+    if (info.flags & GUI_INMOVESIZE) return "a sizing or moving loop (of window class " + ClassOf(info.hwndMoveSize) + ")";
+    if (info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)) return "a menu loop";
+    if (info.hwndCapture) return "a loop holding the mouse capture (of window class " + ClassOf(info.hwndCapture) + ")";
+    return "";
+}
+
+// A modal loop that the input left open would stop the test's thread inside the
+// window system. While the storm's events are given (Armed), the watchdog looks
+// after 5 s without a turn of the test's loop: if the thread is in a modal loop it
+// closes it with Escapes and a button release and says which loop it was; anything
+// else that is slow (a resize, the object counts) it leaves alone.
 class Watchdog {
 public:
     Watchdog()
-        : thread_([this] {
+        : watched_(GetCurrentThreadId()), thread_([this] {
               long seen = pumpTurns;
+              int quiet = 0;
               while (!stop_) {
                   Sleep(250);
-                  if (pumpTurns != seen) {
+                  if (pumpTurns != seen || !armed_) {
                       seen = pumpTurns;
-                      quiet_ = 0;
-                  } else if (++quiet_ == 20) {  // 5 s without a turn of the test's loop
-                      fired_ = true;
+                      quiet = 0;
+                  } else if (++quiet >= 20) {  // 5 s without a turn of the test's loop
+                      const std::string loop = ModalLoopOf(watched_);
+                      if (loop.empty()) continue;
+                      {
+                          std::lock_guard<std::mutex> lock(mutex_);
+                          closed_ = loop;
+                      }
+                      quiet = 0;
                       std::vector<INPUT> escapes;
                       for (int n = 0; n < 3; ++n) AddKey(escapes, VK_ESCAPE);
                       escapes.push_back(Mouse(MOUSEEVENTF_LEFTUP));
@@ -115,14 +168,72 @@ public:
         stop_ = true;
         thread_.join();
     }
-    // Whether it had to step in since the last call.
-    bool Fired() { return fired_.exchange(false); }
+    // The loop it closed since the last call, or "".
+    std::string Closed() {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return std::exchange(closed_, std::string());
+    }
+
+    // Watches while it lives.
+    class Armed {
+    public:
+        explicit Armed(Watchdog* dog) : dog_(dog) {
+            if (dog_) dog_->armed_ = true;
+        }
+        ~Armed() {
+            if (dog_) dog_->armed_ = false;
+        }
+        Armed(const Armed&) = delete;
+        Armed& operator=(const Armed&) = delete;
+
+    private:
+        Watchdog* dog_;
+    };
 
 private:
-    std::atomic<bool> stop_{false}, fired_{false};
-    int quiet_ = 0;
+    const DWORD watched_;
+    std::atomic<bool> stop_{false}, armed_{false};
+    std::mutex mutex_;
+    std::string closed_;
     std::thread thread_;
 };
+
+// Loops that the platform leaves waiting for input that a user can give, each shown
+// with the hand-written raw program (bench/raw_form.cpp) and
+// tests/win/probes/menu_loop_probe.cpp: a storm that meets one of these goes on.
+// Every other loop that the watchdog closes fails the storm.
+struct PlatformHang {
+    const char* loop;        // as ModalLoopOf says it
+    const char* eventStart;  // the start of the event's description
+    const char* pressedOn;   // the class of the window under the event's last button press
+    bool formInactive;       // only when the form was not the foreground window before the event
+    int menusLeft;           // menus the platform leaves in the process each time
+    const char* shownWith;   // what the raw program shows
+};
+const PlatformHang kPlatformHangs[] = {
+    // Under Wine the keys of one SendInput batch go to the window that is in front when
+    // the batch is given; the click in it activates the form and opens its menu only
+    // after, so the menu loop gets none of them. raw_form.exe shows the same after a
+    // click outside its window (menu_loop_probe.exe raw_form.exe 266x658 517,326 then
+    // 324,147 Up Up Down Down Down Return Escape Escape Escape).
+    {"a menu loop", "click menu title", "TForm1", true, 0,
+     "the batch's keys went to the window in front before the click; raw_form.exe shows it too"},
+    // A click on a month calendar's title month opens the control's menu of months, a
+    // popup menu that waits for a choice; Wine's calendar never destroys that menu, so
+    // each one opened stays in the process (month_popup_probe.exe: one menu more each
+    // round; menu_loop_probe.exe raw_form.exe 618x491 c:504,170 shows the loop).
+    {"a menu loop", "click at", "SysMonthCal32", false, 1,
+     "the month calendar's menu of months waits for a choice, and the calendar leaves the menu behind"},
+};
+
+const PlatformHang* PlatformHangOf(const std::string& loop, const std::string& event, const std::string& pressedOn,
+                                   bool formInactive) {
+    for (const PlatformHang& hang : kPlatformHangs)
+        if (loop == hang.loop && event.rfind(hang.eventStart, 0) == 0 && pressedOn == hang.pressedOn &&
+            (formInactive || !hang.formInactive))
+            return &hang;
+    return nullptr;
+}
 
 int RunsFromEnvironment(const char* name, int fallback) {
     const char* text = std::getenv(name);
@@ -169,17 +280,29 @@ protected:
         for (int i = 0; i < events; ++i) {
             const Event event = maker.Next();
             done << "  " << i + 1 << ". " << event.description << "\n";
-            std::string broken = Send(event.inputs);
-            if (event.resize.cx) {
-                SetWindowPos(WindowOf(Form1), nullptr, 0, 0, event.resize.cx, event.resize.cy,
-                             SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            std::string broken;
+            const bool formInactive = GetForegroundWindow() != WindowOf(Form1);
+            const std::string pressedOn = ClassUnderLastPress(event.inputs);
+            {
+                Watchdog::Armed watched(watchdog_);
+                broken = Send(event.inputs);
+                if (event.resize.cx) {
+                    SetWindowPos(WindowOf(Form1), nullptr, 0, 0, event.resize.cx, event.resize.cy,
+                                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+                }
+                broken += Pump();
             }
-            broken += Pump();
-            if (watchdog_ && watchdog_->Fired()) {
-                // A menu or sizing loop still waiting for input is what a user sees too;
-                // it is logged, and a loop that Escape cannot end hangs the test.
-                std::printf("seed %d, event %d (%s): a modal loop waited 5 s for input; the watchdog closed it\n",
-                            seed, i + 1, event.description.c_str());
+            // A loop that Escape cannot end hangs the test, and ctest's time-out fails it.
+            if (const std::string loop = watchdog_ ? watchdog_->Closed() : ""; !loop.empty()) {
+                if (const PlatformHang* hang = PlatformHangOf(loop, event.description, pressedOn, formInactive)) {
+                    std::printf("seed %d, event %d (%s): %s waited 5 s for input, the platform's (%s); closed\n",
+                                seed, i + 1, event.description.c_str(), loop.c_str(), hang->shownWith);
+                    platformMenus_ += hang->menusLeft;
+                } else {
+                    broken += "event " + std::to_string(i + 1) + " (" + event.description + ", pressed on " +
+                              (pressedOn.empty() ? std::string("nothing") : pressedOn) + ") left " + loop +
+                              " waiting 5 s for input; the watchdog closed it\n";
+                }
             }
             broken += BrokenRules(rows);
             if (!broken.empty()) {
@@ -193,11 +316,13 @@ protected:
 
     static SIZE startSize_;
     static Watchdog* watchdog_;
+    static int platformMenus_;  // menus the platform's known cases left behind
     static bool ruleBroken_;
 };
 
 SIZE Storm::startSize_{};
 Watchdog* Storm::watchdog_ = nullptr;
+int Storm::platformMenus_ = 0;
 bool Storm::ruleBroken_ = false;
 
 // Key sequences in RichEdit1 that once split a paragraph break (the caret stepped
@@ -254,6 +379,13 @@ TEST_F(Storm, ControlsKeepTheirRulesAndTheProcessGivesBackWhatItTook) {
     if (HasFailure()) return;
     Watchdog watchdog;
     watchdog_ = &watchdog;
+    // The system's cursors are loaded the first time the pointer needs one and then
+    // kept; under Wine each costs three GDI objects (its colour, alpha and mask
+    // bitmaps). Seed 19 counted one of them, first needed after a resize, as left behind.
+    for (LPCWSTR cursor : {IDC_ARROW, IDC_IBEAM, IDC_WAIT, IDC_CROSS, IDC_UPARROW, IDC_SIZENWSE, IDC_SIZENESW,
+                           IDC_SIZEWE, IDC_SIZENS, IDC_SIZEALL, IDC_NO, IDC_HAND, IDC_APPSTARTING, IDC_HELP}) {
+        ASSERT_NE(nullptr, LoadCursorW(nullptr, cursor)) << "system cursor " << reinterpret_cast<uintptr_t>(cursor);
+    }
     // First storms create what is made once and then kept: drop-down lists, cached
     // brushes and fonts.
     for (int warmUp = 100001; warmUp <= 100003; ++warmUp) {
@@ -261,22 +393,18 @@ TEST_F(Storm, ControlsKeepTheirRulesAndTheProcessGivesBackWhatItTook) {
         Calm();
     }
     GuiCounts before = CountGuiObjects();
-    const bool gdiCounted = before.gdiObjects >= 0;
-    if (!gdiCounted) {
-        std::printf("GDI objects: not counted here (%s); the leak check covers windows and USER objects only\n",
-                    GuiCountSource());
-    }
+    std::printf("counting with: %s\n", GuiCountSource());
     // A storm that leaves more behind is reported, and the next one is measured from
     // there: one that only grows once is a cache, one that grows every time a leak.
     for (int seed = firstSeed; seed < firstSeed + storms && !ruleBroken_; ++seed) {
+        platformMenus_ = 0;
         const std::string done = RunStorm(seed, events);
         Calm();
         const GuiCounts after = CountGuiObjects();
         const std::string what = "seed " + std::to_string(seed) + ": " + after.Describe() + " after\n" + done;
         EXPECT_EQ(before.windows, after.windows) << what;
-        if (gdiCounted) {
-            EXPECT_EQ(before.gdiObjects, after.gdiObjects) << what;
-        }
+        EXPECT_EQ(before.menus + platformMenus_, after.menus) << what;
+        EXPECT_EQ(before.gdiObjects, after.gdiObjects) << what;
         EXPECT_EQ(before.userObjects, after.userObjects) << what;
         before = after;
     }

@@ -1,14 +1,20 @@
 #include "tests/win/frame/thumb_drag.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <string>
 
 namespace {
 
+// True when the bar is shown; throws when the system cannot say.
 bool BarInfo(HWND window, int bar, SCROLLBARINFO& info) {
     info = SCROLLBARINFO{};
     info.cbSize = sizeof info;
-    return GetScrollBarInfo(window, bar == SB_HORZ ? OBJID_HSCROLL : OBJID_VSCROLL, &info) &&
-           !(info.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN | STATE_SYSTEM_UNAVAILABLE));
+    if (!GetScrollBarInfo(window, bar == SB_HORZ ? OBJID_HSCROLL : OBJID_VSCROLL, &info)) {
+        throw std::runtime_error("GetScrollBarInfo failed for the " + std::string(bar == SB_HORZ ? "horizontal" : "vertical") +
+                                 " bar (error " + std::to_string(GetLastError()) + ")");
+    }
+    return !(info.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN | STATE_SYSTEM_UNAVAILABLE));
 }
 
 INPUT Mouse(DWORD flags, POINT screen) {

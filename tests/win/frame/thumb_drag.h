@@ -4,7 +4,8 @@
 #include <windows.h>
 
 // The thumb of a window's own bar (SB_HORZ or SB_VERT) on its track: how far it
-// can travel and how far it stands from the track's start, in pixels.
+// can travel and how far it stands from the track's start, in pixels. Throws
+// std::runtime_error when GetScrollBarInfo fails: that is no hidden bar.
 struct ThumbTrack {
     bool shown = false;
     int room = 0;

@@ -14,7 +14,8 @@ struct WindowImage {
 };
 
 // The whole window, frame and children included, as it is now. Carets are hidden
-// while it is taken: a blinking caret is no fault.
+// while it is taken: a blinking caret is no fault. Throws std::runtime_error, naming
+// the call, when the picture cannot be taken or comes out one colour.
 WindowImage CaptureWindow(HWND window);
 
 struct PixelDifference {

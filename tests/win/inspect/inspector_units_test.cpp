@@ -1,14 +1,17 @@
 // The inspector's own rules, each shown on a small fixture in this process: what
-// the exit code counts and where it stops, an unknown fact name, the status bar's
-// text, and the text codec it shares with the rest of the project.
+// the exit code counts and where it stops, an unknown fact name, windowless elements
+// no expectation names, the status bar's text, and the text codec it shares with the
+// rest of the project.
 #include <windows.h>
 #include <commctrl.h>
+#include <oleacc.h>
 
 #include <gtest/gtest.h>
 
 #include <stdexcept>
 #include <string>
 
+#include "inspect/accessibility.h"
 #include "inspect/expectation.h"
 #include "inspect/facts.h"
 #include "inspect/inspection.h"
@@ -74,6 +77,57 @@ TEST(Expectation, UnknownFactNameIsAnError) {
                   error.what());
     }
     DestroyWindow(window);
+}
+
+// ---- windowless elements that the expectation does not name
+
+// A window with no "Window/..." line in the expectation gets its unnamed windowless
+// elements reported all the same, as one named does.
+TEST(Accessibility, AnElementNoExpectationNamesDiffers) {
+    HWND form = CreateWindowExW(0, L"STATIC", L"Form1", WS_OVERLAPPEDWINDOW, 10, 10, 200, 100, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(nullptr, form);
+    struct Case {
+        const char* groupBoxLines;  // the expectation's lines for GroupBox1
+        const char* extraFact;      // the fact that must report the unnamed element
+    };
+    const Case cases[] = {
+        {"GroupBox1: grouping | (none) | normal\n", "GroupBox1/+1"},
+        {"GroupBox1: grouping | (none) | normal\nGroupBox1/Label1: static text | one | normal\n", "GroupBox1/+1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.groupBoxLines);
+        HWND group = CreateWindowExW(0, L"STATIC", L"", WS_CHILD, 5, 5, 50, 30, form, nullptr, nullptr, nullptr);
+        ASSERT_NE(nullptr, group);
+        inspect::AccessibleReading reading;
+        reading.tree.read = true;
+        reading.how = "a fixture";
+        inspect::AccessibleElement root, box, one, extra;
+        root.window = form;
+        root.role = ROLE_SYSTEM_CLIENT;
+        box.parent = 0;
+        box.window = group;
+        box.role = ROLE_SYSTEM_GROUPING;
+        one.parent = extra.parent = 1;
+        one.role = extra.role = ROLE_SYSTEM_STATICTEXT;
+        one.name = L"one";
+        extra.name = L"extra";
+        reading.tree.elements = {root, box, one};
+        if (std::string(c.groupBoxLines).find("Label1") == std::string::npos) reading.tree.elements.pop_back();
+        reading.tree.elements.push_back(extra);
+        const auto expected = inspect::ParseExpectation(std::string("[Accessibility]\n") + c.groupBoxLines);
+        ASSERT_EQ(1u, expected.size());
+        Report report;
+        inspect::CompareAccessibility(form, reading, expected[0], {{"GroupBox1", group}}, report);
+        const inspect::FactLine* found = nullptr;
+        for (const auto& line : report.Control("Accessibility").facts)
+            if (line.fact == c.extraFact) found = &line;
+        ASSERT_NE(nullptr, found) << inspect::AsText(report);
+        EXPECT_EQ(Outcome::Differs, found->outcome) << inspect::AsText(report);
+        EXPECT_EQ(0u, found->got.rfind("static text | extra | normal | ", 0)) << found->got;
+        DestroyWindow(group);
+    }
+    DestroyWindow(form);
 }
 
 // ---- the status bar's text

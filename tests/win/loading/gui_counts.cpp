@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <stdexcept>
 
 namespace {
 
@@ -24,6 +25,8 @@ int CountThreadWindows() {
 }
 
 // One entry of the GDI handle table that the PEB points to; a free entry has type 0.
+// Where GetGuiResources is not implemented (Wine), the table has this layout on both
+// architectures: its object and user pointers are 64-bit fields on 32 bits too.
 struct GdiHandleEntry {
     uint64_t kernelObject;
     uint16_t processId;
@@ -33,7 +36,7 @@ struct GdiHandleEntry {
     uint8_t flags;
     uint64_t userData;
 };
-static_assert(sizeof(GdiHandleEntry) == 24, "the 64-bit layout of a GDI handle table entry");
+static_assert(sizeof(GdiHandleEntry) == 24, "the layout of a GDI handle table entry");
 constexpr int kGdiHandleTableSize = 0x10000;
 
 const GdiHandleEntry* GdiHandleTable() {
@@ -43,13 +46,31 @@ const GdiHandleEntry* GdiHandleTable() {
     asm("movq %%gs:0x60, %0" : "=r"(peb));  // the PEB's address in the thread block
     return *reinterpret_cast<const GdiHandleEntry* const*>(peb + kTableOffsetInPeb);
 #else
-    return nullptr;
+    // A 32-bit process on a 64-bit system has the table in its 64-bit PEB, reached
+    // through its 64-bit thread block (WowTebOffset away from this one); on a 32-bit
+    // system the table is in the 32-bit PEB.
+    constexpr size_t kWowTebOffsetInTeb = 0xFDC, kPebInTeb64 = 0x60, kTableOffsetInPeb64 = 0xF8;
+    constexpr size_t kPebInTeb = 0x30, kTableOffsetInPeb = 0x94;
+    const uint8_t* teb = nullptr;
+    asm("movl %%fs:0x18, %0" : "=r"(teb));
+    const int32_t wowTebOffset = *reinterpret_cast<const int32_t*>(teb + kWowTebOffsetInTeb);
+    if (wowTebOffset != 0) {
+        const uint8_t* teb64 = teb + wowTebOffset;
+        const auto peb64 = static_cast<uintptr_t>(*reinterpret_cast<const uint64_t*>(teb64 + kPebInTeb64));
+        const uint64_t table = *reinterpret_cast<const uint64_t*>(peb64 + kTableOffsetInPeb64);
+        return reinterpret_cast<const GdiHandleEntry*>(static_cast<uintptr_t>(table));
+    }
+    const uint8_t* peb = *reinterpret_cast<const uint8_t* const*>(teb + kPebInTeb);
+    return *reinterpret_cast<const GdiHandleEntry* const*>(peb + kTableOffsetInPeb);
 #endif
 }
 
 int CountGdiHandleTable() {
     const GdiHandleEntry* table = GdiHandleTable();
-    if (!table) return -1;
+    if (!table) {
+        throw std::runtime_error("GDI objects cannot be counted: GetGuiResources is not implemented and the "
+                                 "PEB holds no GDI handle table");
+    }
     int count = 0;
     for (int i = 0; i < kGdiHandleTableSize; ++i) {
         if (table[i].type != 0) ++count;
@@ -87,17 +108,18 @@ GuiCounts CountGuiObjects() {
         counts.userObjects = static_cast<int>(GetGuiResources(GetCurrentProcess(), GR_USEROBJECTS));
     } else {
         counts.gdiObjects = CountGdiHandleTable();
-        counts.userObjects = counts.windows + counts.menus;
     }
     return counts;
 }
 
 const char* GuiCountSource() {
     if (GuiResourcesImplemented()) return "GetGuiResources";
-    return "the GDI handle table; USER objects as windows + menus (GetGuiResources is not implemented here)";
+    return "GDI objects in the GDI handle table; USER objects not counted, only windows and menus "
+           "(GetGuiResources is not implemented here)";
 }
 
 std::string GuiCounts::Describe() const {
-    return "GDI " + std::to_string(gdiObjects) + ", USER " + std::to_string(userObjects) + ", windows " +
+    return "GDI " + std::to_string(gdiObjects) + ", USER " +
+           (userObjects ? std::to_string(*userObjects) : std::string("(not counted)")) + ", windows " +
            std::to_string(windows) + ", menus " + std::to_string(menus);
 }

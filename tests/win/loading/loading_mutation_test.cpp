@@ -173,10 +173,13 @@ TEST(GuiCountsTest, SeeOneBrushOneMenuAndOneWindowComeAndGo) {
     EXPECT_EQ(before.gdiObjects + 1, during.gdiObjects) << during.Describe();
     EXPECT_EQ(before.windows + 2, during.windows) << during.Describe();
     EXPECT_EQ(before.menus + 1, during.menus) << during.Describe();
-    EXPECT_GE(during.userObjects, before.userObjects + 3) << during.Describe();
+    if (before.userObjects) {
+        EXPECT_GE(*during.userObjects, *before.userObjects + 3) << during.Describe();
+    }
     EXPECT_EQ(before.gdiObjects, after.gdiObjects) << after.Describe();
     EXPECT_EQ(before.userObjects, after.userObjects) << after.Describe();
     EXPECT_EQ(before.windows, after.windows) << after.Describe();
+    EXPECT_EQ(before.menus, after.menus) << after.Describe();
 }
 
 TEST_F(Loading, DamagedCopiesLoadOrFailCleanlyAndLeaveNothingBehind) {

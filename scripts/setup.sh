@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need. Idempotent: quiet and quick when all is present.
-# Only names that every current Debian release has; where 32-bit x86 code runs, also
-# 32-bit Wine (architecture i386), and where it does not, the user-mode emulator instead.
+# Only names that every current Debian release has; then 32-bit Wine (architecture i386)
+# and QEMU's user-mode emulator.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -45,19 +45,16 @@ if ! dpkg --print-foreign-architectures | grep -qx i386; then
   updated=
 fi
 install_missing wine32:i386
-if ! x86_32_native; then
-  # Debian has moved its static build between packages over releases: take the one
-  # this release offers.
-  if dpkg-query -W -f='${Status}' qemu-user-static 2>/dev/null | grep -q "install ok installed" ||
-     dpkg-query -W -f='${Status}' qemu-user 2>/dev/null | grep -q "install ok installed"; then
-    :
+# QEMU's user-mode emulator on every machine: where the kernel runs no 32-bit code it
+# runs the release and the 32-bit host tests; elsewhere the tests try the emulated way
+# once, so that it keeps working on the machines that need it. Debian has moved its
+# static build between packages over releases: take the one this release offers.
+if ! command -v qemu-i386-static >/dev/null && ! command -v qemu-i386 >/dev/null; then
+  apt_update_once
+  if apt-cache show qemu-user-static 2>/dev/null | grep -q '^Filename:'; then
+    install_missing qemu-user-static
   else
-    apt_update_once
-    if apt-cache show qemu-user-static 2>/dev/null | grep -q '^Filename:'; then
-      install_missing qemu-user-static
-    else
-      install_missing qemu-user
-    fi
+    install_missing qemu-user
   fi
   command -v qemu-i386-static >/dev/null || command -v qemu-i386 >/dev/null ||
     { echo "setup: the user-mode emulator qemu-i386-static is missing after its package was installed" >&2; exit 1; }

@@ -54,6 +54,28 @@ for arch in $(wine_architectures); do
   run_ctest "$label" "$out/$arch"
   wine_server_stop
 done
+# Where the release ran natively, the emulated way is tried too, on the tests that
+# check the machine, the inspector and the shell: the machines that need it are many.
+if [ "$TAMARIN_X86_32" = native ]; then
+  label="i686 again, through user-mode emulation (qemu-i386), the emulated way's check"
+  saved_why=$TAMARIN_X86_32_WHY
+  unset TAMARIN_X86_32
+  TAMARIN_X86_32_EMULATE=1 x86_32_probe --quiet
+  if [ "$TAMARIN_X86_32" = emulated ]; then
+    echo "== Windows-side tests: $label"
+    export TAMARIN_ARTIFACTS="$out/artifacts/i686-emulated"
+    mkdir -p "$TAMARIN_ARTIFACTS"
+    wine_env_init "$out" i686
+    wine_server_start
+    run_ctest "$label" "$out/i686" -R '^(fault_report_test|inspect_test|shell_test)$'
+    wine_server_stop
+  else
+    summaries+=("$label: not run here ($TAMARIN_X86_32_WHY)")
+  fi
+  TAMARIN_X86_32=native TAMARIN_X86_32_WHY=$saved_why
+  export TAMARIN_X86_32 TAMARIN_X86_32_WHY
+  unset TAMARIN_QEMU_I386
+fi
 # The release is the program under test: where it cannot run, the run fails.
 if [ "$TAMARIN_X86_32" = no ]; then
   summaries+=("i686 (the release): NOT RUN, $(x86_32_say | sed 's/^== //')")

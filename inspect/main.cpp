@@ -15,6 +15,7 @@
 #include "inspect/expectation.h"
 #include "inspect/inspection.h"
 #include "inspect/report.h"
+#include "inspect/scaling.h"
 #include "winread/input.h"
 #include "winread/process.h"
 #include "winread/windows.h"
@@ -123,7 +124,10 @@ void Print(const std::string& text) {
 }
 
 int Inspect(const Options& options) {
-    const std::vector<inspect::ExpectedControl> expected = inspect::ParseExpectation(inspect::EmbeddedExpectation());
+    const std::vector<inspect::ExpectedControl> written = inspect::ParseExpectation(inspect::EmbeddedExpectation());
+    const inspect::WrittenLayout layout = inspect::WrittenLayoutOf(written);
+    const inspect::ScreenScale scale = inspect::MeasureScreen(layout);
+    std::vector<inspect::ExpectedControl> expected;
     auto section = [&](const char* name) -> const inspect::ExpectedControl* {
         for (const auto& control : expected)
             if (control.name == name) return &control;
@@ -153,6 +157,9 @@ int Inspect(const Options& options) {
                          std::to_string(processId) + ")";
     }
 
+    expected = inspect::ScaleExpectation(written, layout, scale,
+                                         inspect::ReadLiveWindow(program->Handle(), window, layout, scale));
+    report.screen = scale.Describe();
     const inspect::InProcessFacts inside = inspect::ReadInProcess(program->Handle(), window, reader);
     const inspect::AccessibleReading accessible = inspect::ReadAccessibility(window, inside);
     const inspect::ControlWindows windows =

@@ -12,50 +12,7 @@
 
 namespace {
 
-struct InspectorRun {
-    DWORD exitCode = 0;
-    DWORD processId = 0;
-    std::string output;
-};
-
-// Runs the inspector with its standard output in a file; a run that takes longer
-// than two minutes is ended and fails.
-InspectorRun Inspector(const std::wstring& arguments) {
-    wchar_t folder[MAX_PATH] = {}, path[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, folder);
-    GetTempFileNameW(folder, L"ins", 0, path);
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE output = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
-    if (output == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create the output file");
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = output;
-    startup.hStdError = output;
-    const std::wstring exe = harness::BuildPath(L"tamarin-inspect.exe");
-    std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
-        throw std::runtime_error("cannot start tamarin-inspect.exe");
-    }
-    InspectorRun run;
-    run.processId = info.dwProcessId;
-    if (WaitForSingleObject(info.hProcess, 120000) != WAIT_OBJECT_0) {
-        TerminateProcess(info.hProcess, 999);
-        WaitForSingleObject(info.hProcess, 5000);
-    }
-    GetExitCodeProcess(info.hProcess, &run.exitCode);
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
-    SetFilePointer(output, 0, nullptr, FILE_BEGIN);
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(output, buffer, sizeof buffer, &read, nullptr) && read > 0) run.output.append(buffer, read);
-    CloseHandle(output);
-    DeleteFileW(path);
-    return run;
-}
+using harness::InspectorRun;
 
 // The report's lines that say "differs", each with the control it belongs to.
 std::vector<std::string> Differences(const std::string& report) {
@@ -85,7 +42,7 @@ class Inspect : public testing::TestWithParam<Case> {};
 
 TEST_P(Inspect, NamesExactlyTheFault) {
     const Case& c = GetParam();
-    const InspectorRun run = Inspector(L"--start \"" + harness::BuildPath(c.program) + L"\"" + (c.behaviour ? L" --behaviour" : L""));
+    const InspectorRun run = harness::RunInspector(L"--start \"" + harness::BuildPath(c.program) + L"\"" + (c.behaviour ? L" --behaviour" : L""));
     const std::vector<std::string> differences = Differences(run.output);
     if (c.difference) {
         EXPECT_EQ(std::vector<std::string>{c.difference}, differences) << run.output;
@@ -132,7 +89,7 @@ TEST(ReaderLibrary, RemovedAfterTheProgramAndOldCopiesCleared) {
     HANDLE planted = CreateFileW(old.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, planted);
     CloseHandle(planted);
-    const InspectorRun run = Inspector(L"--start \"" + harness::BuildPath(L"Tamarin1.exe") + L"\"");
+    const InspectorRun run = harness::RunInspector(L"--start \"" + harness::BuildPath(L"Tamarin1.exe") + L"\"");
     EXPECT_EQ(0u, run.exitCode) << run.output;
     EXPECT_FALSE(Exists(old)) << "the copy of an earlier run is still there";
     EXPECT_FALSE(Exists(ReaderCopy(run.processId))) << "this run's copy is still there";

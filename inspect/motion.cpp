@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <random>
 #include <stdexcept>
 
@@ -230,21 +231,27 @@ bool Motion::PickPointOnControl(std::string& name, POINT& point) {
         shown.emplace_back(controlName, visible);
     }
     if (shown.empty()) return false;
-    const auto& [chosen, rect] = shown[Pick(0, static_cast<int>(shown.size()) - 1)];
-    for (int attempt = 0; attempt < 5; ++attempt) {
-        point = POINT{Pick(rect.left, rect.right - 1), Pick(rect.top, rect.bottom - 1)};
-        if (ProgramsPoint(point)) {
-            name = chosen;
-            return true;
-        }
-    }
-    return false;
+    // The control is drawn from all of them and the point as a fraction of its
+    // shown part, so that the same step aims alike whatever is shown.
+    const int wanted = Pick(0, static_cast<int>(windows_.size()) - 1);
+    const int across = Pick(0, 9999), down = Pick(0, 9999);
+    const std::string& wantedName = std::next(windows_.begin(), wanted)->first;
+    size_t index = shown.size();
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (shown[i].first == wantedName) index = i;
+    if (index == shown.size()) index = static_cast<size_t>(wanted) % shown.size();
+    const auto& [chosen, rect] = shown[index];
+    point = POINT{rect.left + static_cast<LONG>((rect.right - rect.left) * static_cast<long long>(across) / 10000),
+                  rect.top + static_cast<LONG>((rect.bottom - rect.top) * static_cast<long long>(down) / 10000)};
+    if (!ProgramsPoint(point)) return false;
+    name = chosen;
+    return true;
 }
 
 std::string Motion::ClickSomewhere(bool twice) {
     std::string name;
     POINT point{};
-    if (!PickPointOnControl(name, point)) return "click: no control shown";
+    if (!PickPointOnControl(name, point)) return "click: no control of the program under the point";
     MouseTo(point);
     for (int i = 0; i < (twice ? 2 : 1); ++i) {
         MouseButton(MOUSEEVENTF_LEFTDOWN);
@@ -258,7 +265,7 @@ std::string Motion::ClickSomewhere(bool twice) {
 std::string Motion::Drag() {
     std::string name;
     POINT from{};
-    if (!PickPointOnControl(name, from)) return "drag: no control shown";
+    if (!PickPointOnControl(name, from)) return "drag: no control of the program under the point";
     const POINT to{from.x + Pick(-60, 60), from.y + Pick(-40, 40)};
     MouseTo(from);
     MouseButton(MOUSEEVENTF_LEFTDOWN);
@@ -271,7 +278,7 @@ std::string Motion::Drag() {
 std::string Motion::Wheel() {
     std::string name;
     POINT point{};
-    if (!PickPointOnControl(name, point)) return "wheel: no control shown";
+    if (!PickPointOnControl(name, point)) return "wheel: no control of the program under the point";
     const int notches = Pick(0, 1) ? Pick(1, 3) : -Pick(1, 3);
     MouseTo(point);
     INPUT input{};
@@ -528,6 +535,10 @@ MotionRun Motion::Run(const std::function<void(const std::string&)>& print) {
         for (int step = 1; step <= options_.steps; ++step) {
             EnsureAlive(step);
             EnsureInFront(step);
+            // Each step draws from its own sequence, so that two programs given the
+            // same seed get the same step even where an earlier one went otherwise.
+            std::seed_seq stepSeed{options_.seed, static_cast<unsigned>(step)};
+            random_.seed(stepSeed);
             events_.push_back(std::to_string(step) + ": " + Act());
             Settle();
             run.steps = step;

@@ -386,16 +386,33 @@ std::string Motion::Act() {
     return Resize();
 }
 
+// The controls whose shown part (inside every window that holds it) meets the
+// rectangle, the deepest of each line; the form itself where the rectangle reaches
+// beyond its client area.
 std::vector<std::string> Motion::ControlsUnder(const RECT& screen) const {
     std::vector<std::pair<std::string, HWND>> under;
-    for (const auto& [name, window] : windows_)
-        if (IsWindowVisible(window) && Intersects(ScreenRect(window), screen)) under.emplace_back(name, window);
-    // The deepest: a control whose child is also listed gives way to it.
+    for (const auto& [name, window] : windows_) {
+        if (window == form_ || !IsWindowVisible(window)) continue;
+        RECT shown = ScreenRect(window);
+        for (HWND parent = GetParent(window); parent; parent = GetParent(parent)) {
+            const RECT holder = ClientOnScreen(parent);
+            if (!IntersectRect(&shown, &shown, &holder)) break;
+            if (parent == form_) break;
+        }
+        if (!IsRectEmpty(&shown) && Intersects(shown, screen)) under.emplace_back(name, window);
+    }
     std::vector<std::string> names;
     for (const auto& [name, window] : under) {
         bool hasListedChild = false;
         for (const auto& other : under) hasListedChild = hasListedChild || (other.second != window && IsChild(window, other.second));
         if (!hasListedChild) names.push_back(name);
+    }
+    RECT inside{};
+    const RECT client = ClientOnScreen(form_);
+    IntersectRect(&inside, &screen, &client);
+    if (!EqualRect(&inside, &screen)) {
+        for (const auto& [name, window] : windows_)
+            if (window == form_) names.push_back(name + " (its frame, menu bar or scroll bars)");
     }
     return names;
 }

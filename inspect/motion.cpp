@@ -511,6 +511,9 @@ void Motion::CheckPlaces(int step, MotionRun& run, const std::function<void(cons
                                 ", expected " + Place(wantLeft, wantTop, box.width, box.height));
         }
     }
+    const RECT frame = ScreenRect(form_);
+    run.states.push_back({step, Place(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top),
+                          std::to_string(-dx) + "," + std::to_string(-dy), events_});
     if (haveOffset && (dx > 0 || dy > 0))
         misplaced.push_back(reference + " shows a scroll position of " + std::to_string(-dx) + "," + std::to_string(-dy) +
                             ", below zero");
@@ -632,6 +635,13 @@ std::string MotionJson(const std::string& program, const MotionOptions& options,
                JsonString(Place(r.left, r.top, r.right - r.left, r.bottom - r.top)) + ", \"controls\": " +
                JsonList(d.controls) + ", \"events\": " + JsonList(d.events) + ", \"pictures\": " +
                JsonList(d.pictures) + "}";
+    }
+    out += "\n  ],\n  \"states\": [";
+    for (size_t i = 0; i < run.states.size(); ++i) {
+        const MotionState& state = run.states[i];
+        out += std::string(i ? "," : "") + "\n    {\"check\": " + std::to_string(state.step) + ", \"frame\": " +
+               JsonString(state.frame) + ", \"scroll\": " + JsonString(state.scroll) +
+               ", \"events\": " + JsonList(state.events) + "}";
     }
     return out + "\n  ]\n}\n";
 }

@@ -31,9 +31,18 @@ struct MotionDifference {
     std::vector<std::string> pictures;  // on screen, repainted, the difference
 };
 
+// The window at a check, for telling whether two runs of one seed are in step.
+struct MotionState {
+    int step = 0;
+    std::string frame;   // "left,top widthxheight" on the screen
+    std::string scroll;  // the form's scroll position as its controls show it
+    std::vector<std::string> events;  // since the check before
+};
+
 struct MotionRun {
     int steps = 0;
     int checks = 0;
+    std::vector<MotionState> states;
     std::vector<MotionDifference> differences;
 };
 

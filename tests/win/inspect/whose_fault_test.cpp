@@ -1,8 +1,9 @@
 // Whose fault: tamarin-inspect --motion runs the same seeds against Tamarin1 and
 // against the hand-written raw program (bench/raw_form.cpp), which builds the same
-// window with the platform's API alone. A difference from a full repaint that
-// Tamarin1 shows and the raw program, at the same step, does not is ours and fails;
-// one both show is the platform's and is listed. A control out of place is ours.
+// window with the platform's API alone. While both are in step (the same frame and
+// scroll position at every check), a difference from a full repaint that Tamarin1
+// shows and the raw program, at the same step, does not is ours and fails; one both
+// show is the platform's and is listed. A control out of place is ours.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -38,6 +39,8 @@ struct MotionResult {
     DWORD exitCode = 0;
     std::string output;
     std::vector<Difference> differences;
+    std::vector<std::string> states;  // the frame and scroll position at each check
+    std::vector<std::string> events;  // the line of each check, with its events
 };
 
 MotionResult RunMotion(const std::wstring& program, unsigned seed, int steps, int every, const std::wstring& tag) {
@@ -58,6 +61,11 @@ MotionResult RunMotion(const std::wstring& program, unsigned seed, int steps, in
         const std::string line = run.output.substr(start, end - start);
         if (line.find("{\"step\": ") != std::string::npos)
             result.differences.push_back({std::atoi(Field(line, "step").c_str()), Field(line, "what"), line});
+        if (line.find("{\"check\": ") != std::string::npos) {
+            result.states.push_back("check " + Field(line, "check") + ": frame " + Field(line, "frame") + ", scroll " +
+                                    Field(line, "scroll"));
+            result.events.push_back(line);
+        }
         start = end + 1;
     }
     return result;
@@ -84,12 +92,29 @@ TEST(WhoseFault, TamarinDiffersOnlyWhereTheRawProgramDoesToo) {
         ASSERT_NE(255u, raw.exitCode) << raw.output;
         ASSERT_EQ(ours.differences.size(), ours.exitCode) << ours.output;
         ASSERT_NE(std::string::npos, ours.output.find("\"checks\": " + std::to_string(kSteps / kEvery))) << ours.output;
+        // The same step is the same situation only while both windows have the same
+        // frame and scroll position; after the runs part (the raw program does not
+        // scroll by the wheel, for one) a difference is listed, not judged.
+        ASSERT_EQ(static_cast<size_t>(kSteps / kEvery), ours.states.size()) << ours.output;
+        ASSERT_EQ(ours.states.size(), raw.states.size()) << raw.output;
+        int partedAt = kSteps + 1;
+        for (size_t i = 0; i < ours.states.size() && partedAt > kSteps; ++i)
+            if (ours.states[i] != raw.states[i]) {
+                partedAt = static_cast<int>(i + 1) * kEvery;
+                std::printf("seed %u: the runs parted at %s\n  Tamarin1:        %s\n  the raw program: %s\n", seed,
+                            ours.states[i].substr(0, ours.states[i].find(':')).c_str(), ours.events[i].c_str(),
+                            raw.events[i].c_str());
+            }
 
         int platform = 0;
         for (const Difference& d : ours.differences) {
             if (d.what == "differs from a full repaint" && RepaintDifferenceAt(raw, d.step)) {
                 ++platform;
                 std::printf("seed %u, step %d: the platform's (the raw program too): %s\n", seed, d.step, d.line.c_str());
+                continue;
+            }
+            if (d.step >= partedAt) {
+                std::printf("seed %u, step %d: not judged, the runs had parted: %s\n", seed, d.step, d.line.c_str());
                 continue;
             }
             ADD_FAILURE() << "seed " << seed << ", step " << d.step << ": Tamarin1 only (ours): " << d.line

@@ -17,7 +17,8 @@ namespace inspect {
 namespace {
 
 bool IsStepOfItsOwn(const ExpectedControl& control) {
-    return control.name == "Behaviour" || control.name == "Program" || control.name == "Accessibility";
+    return control.name == "Behaviour" || control.name == "Program" || control.name == "Accessibility" ||
+           control.name == "Layout";
 }
 
 // How far the window lies from where the control is expected, for telling apart

@@ -4,7 +4,9 @@
 // list of what a platform may be unable to give, at most 254 (255: the inspection
 // could not run).
 #include <windows.h>
+#include <objbase.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <stdexcept>
@@ -14,7 +16,9 @@
 #include "inspect/behaviour.h"
 #include "inspect/expectation.h"
 #include "inspect/inspection.h"
+#include "inspect/motion.h"
 #include "inspect/report.h"
+#include "inspect/scaling.h"
 #include "winread/input.h"
 #include "winread/process.h"
 #include "winread/windows.h"
@@ -25,11 +29,16 @@ constexpr int kCannotInspect = 255;
 
 const char kUsage[] =
     "usage: tamarin-inspect [--start PATH] [--behaviour] [--json]\n"
+    "       tamarin-inspect [--start PATH] --motion SEED [--steps N] [--every K] [--pictures DIR] [--json]\n"
     "  Without --start it attaches to a running Tamarin1.exe (its visible window \"Form1\").\n"
     "  --start PATH  starts the program, inspects it, closes it with the close box and\n"
     "                checks that it exits with code 0\n"
     "  --behaviour   also sends real keyboard and mouse input and checks what it does\n"
     "  --json        prints the report as JSON\n"
+    "  --motion SEED drives the window with real input from the seed (N steps, default 600)\n"
+    "                and after every K steps (default 1) compares the screen with a full\n"
+    "                repaint and checks every control's place; pictures of each\n"
+    "                difference go to DIR (default motion-SEED)\n"
     "The exit code is the number of facts that differ from the expected window or cannot\n"
     "be read (beyond a short list of what a platform may be unable to give), at most 254;\n"
     "255 when it could not inspect.\n";
@@ -38,7 +47,21 @@ struct Options {
     std::optional<std::wstring> start;
     bool behaviour = false;
     bool json = false;
+    std::optional<inspect::MotionOptions> motion;
 };
+
+// A value the user gave that cannot be used: one line, and the inspection does not run.
+struct BadValue : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+unsigned long long Number(const std::wstring& text, unsigned long long most, const char* what) {
+    const std::string narrow = inspect::Utf8(text);
+    if (narrow.empty() || narrow.size() > 12 || narrow.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoull(narrow) > most)
+        throw BadValue(std::string("bad ") + what + " \"" + narrow + "\": a whole number from 0 to " + std::to_string(most));
+    return std::stoull(narrow);
+}
 
 Options ParseOptions(int argc, wchar_t** argv) {
     Options options;
@@ -47,7 +70,26 @@ Options ParseOptions(int argc, wchar_t** argv) {
         if (argument == L"--start" && i + 1 < argc) options.start = argv[++i];
         else if (argument == L"--behaviour" || argument == L"--behavior") options.behaviour = true;
         else if (argument == L"--json") options.json = true;
-        else throw std::invalid_argument("unknown argument: " + inspect::Utf8(argument));
+        else if (argument == L"--motion" && i + 1 < argc) {
+            if (!options.motion) options.motion.emplace();
+            options.motion->seed = static_cast<unsigned>(Number(argv[++i], 4294967295ull, "seed"));
+        } else if ((argument == L"--steps" || argument == L"--every" || argument == L"--pictures") && i + 1 < argc) {
+            if (!options.motion) options.motion.emplace();
+            if (argument == L"--pictures") options.motion->pictures = argv[++i];
+            else if (argument == L"--steps") options.motion->steps = static_cast<int>(Number(argv[++i], 1000000, "count of steps"));
+            else options.motion->every = static_cast<int>(Number(argv[++i], 1000000, "count of steps between checks"));
+        } else throw std::invalid_argument("unknown argument: " + inspect::Utf8(argument));
+    }
+    if (options.motion) {
+        bool seeded = false;
+        for (int i = 1; i < argc; ++i) seeded = seeded || std::wstring(argv[i]) == L"--motion";
+        if (!seeded) throw BadValue("--steps, --every and --pictures go with --motion SEED");
+        if (options.motion->steps < 1) throw BadValue("bad count of steps \"0\": at least 1");
+        if (options.motion->every < 1 || options.motion->every > options.motion->steps)
+            throw BadValue("bad count of steps between checks \"" + std::to_string(options.motion->every) +
+                           "\": from 1 to the steps (" + std::to_string(options.motion->steps) + ")");
+        if (options.behaviour) throw BadValue("--motion and --behaviour are separate runs");
+        if (options.motion->pictures.empty()) options.motion->pictures = L"motion-" + std::to_wstring(options.motion->seed);
     }
     return options;
 }
@@ -122,8 +164,42 @@ void Print(const std::string& text) {
     std::fflush(stdout);
 }
 
+int Motion(const Options& options, const winread::Process& program, HWND window,
+           const std::vector<inspect::ExpectedControl>& expected, const inspect::Report& heading) {
+    // The controls' windows, found as the inspection finds them; its facts are not kept.
+    inspect::Report scratch;
+    const inspect::ControlWindows windows =
+        inspect::InspectWindow(program.Handle(), window, expected, inspect::InProcessFacts{}, inspect::AccessibleTree{}, scratch);
+    inspect::MotionOptions motion = *options.motion;
+    wchar_t full[MAX_PATH * 2] = {};
+    GetFullPathNameW(motion.pictures.c_str(), MAX_PATH * 2, full, nullptr);
+    motion.pictures = full;
+    if (!options.json) {
+        Print("tamarin-inspect: " + heading.program + "\nscreen: " + heading.screen + "\nmotion: seed " +
+              std::to_string(motion.seed) + ", " + std::to_string(motion.steps) + " steps, a check after every " +
+              std::to_string(motion.every) + (motion.every == 1 ? " step" : " steps") + "; pictures go to " +
+              inspect::Utf8(motion.pictures) + "\n  (repeat with: --motion " + std::to_string(motion.seed) +
+              " --steps " + std::to_string(motion.steps) + " --every " + std::to_string(motion.every) + ")\n\n");
+    }
+    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) throw std::runtime_error("COM cannot be started");
+    const inspect::MotionRun run = inspect::RunMotion(program.Handle(), window, windows, expected, motion,
+                                                      [&](const std::string& text) {
+                                                          if (!options.json) Print(text + "\n");
+                                                      });
+    CoUninitialize();
+    if (options.start) {
+        inspect::Report closing;
+        CloseAndCheckExit(program, window, nullptr, closing);
+    }
+    Print(options.json ? inspect::MotionJson(heading.program, motion, run) : inspect::MotionSummary(motion, run) + "\n");
+    return static_cast<int>(std::min<size_t>(run.differences.size(), 254));
+}
+
 int Inspect(const Options& options) {
-    const std::vector<inspect::ExpectedControl> expected = inspect::ParseExpectation(inspect::EmbeddedExpectation());
+    const std::vector<inspect::ExpectedControl> written = inspect::ParseExpectation(inspect::EmbeddedExpectation());
+    const inspect::WrittenLayout layout = inspect::WrittenLayoutOf(written);
+    const inspect::ScreenScale scale = inspect::MeasureScreen(layout);
+    std::vector<inspect::ExpectedControl> expected;
     auto section = [&](const char* name) -> const inspect::ExpectedControl* {
         for (const auto& control : expected)
             if (control.name == name) return &control;
@@ -153,6 +229,11 @@ int Inspect(const Options& options) {
                          std::to_string(processId) + ")";
     }
 
+    expected = inspect::ScaleExpectation(written, layout, scale,
+                                         inspect::ReadLiveWindow(program->Handle(), window, layout, scale));
+    report.screen = scale.Describe();
+    if (options.motion) return Motion(options, *program, window, expected, report);
+
     const inspect::InProcessFacts inside = inspect::ReadInProcess(program->Handle(), window, reader);
     const inspect::AccessibleReading accessible = inspect::ReadAccessibility(window, inside);
     const inspect::ControlWindows windows =
@@ -176,6 +257,8 @@ int wmain(int argc, wchar_t** argv) {
     try {
         const Options options = ParseOptions(argc, argv);
         return Inspect(options);
+    } catch (const BadValue& error) {
+        std::fprintf(stderr, "tamarin-inspect: %s\n", error.what());
     } catch (const std::invalid_argument& error) {
         std::fprintf(stderr, "tamarin-inspect: %s\n%s", error.what(), kUsage);
     } catch (const std::exception& error) {

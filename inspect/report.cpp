@@ -97,6 +97,7 @@ int ExitCodeFor(const Report& report) {
 
 std::string AsText(const Report& report) {
     std::string out = "tamarin-inspect: " + report.program + "\n";
+    if (!report.screen.empty()) out += "screen: " + report.screen + "\n";
     for (const ControlReport& control : report.controls) {
         out += "\n" + control.name + "\n";
         if (!control.note.empty()) out += "  (" + control.note + ")\n";
@@ -124,7 +125,8 @@ std::string AsText(const Report& report) {
 }
 
 std::string AsJson(const Report& report) {
-    std::string out = "{\n  \"program\": " + JsonString(report.program) + ",\n  \"controls\": [";
+    std::string out = "{\n  \"program\": " + JsonString(report.program) + ",\n  \"screen\": " +
+                      JsonString(report.screen) + ",\n  \"controls\": [";
     for (size_t c = 0; c < report.controls.size(); ++c) {
         const ControlReport& control = report.controls[c];
         out += std::string(c ? "," : "") + "\n    {\"name\": " + JsonString(control.name) + ",";

@@ -28,6 +28,7 @@ struct ControlReport {
 
 struct Report {
     std::string program;  // what was inspected, for the heading
+    std::string screen;   // the resolution and ratio the expectation was scaled to
     std::vector<ControlReport> controls;
     std::vector<AccessibleElement> tree;  // the accessible tree that was read, for --json
 

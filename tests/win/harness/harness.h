@@ -57,6 +57,16 @@ protected:
     HWND window_ = nullptr;
 };
 
+struct InspectorRun {
+    DWORD exitCode = 0;
+    DWORD processId = 0;
+    std::string output;
+};
+
+// Runs this tree's tamarin-inspect.exe with its standard output in a file; a run
+// that takes longer than the timeout is ended (exit code 999).
+InspectorRun RunInspector(const std::wstring& arguments, DWORD timeoutMs = 120000);
+
 // The message-box text (the static control of a #32770 dialog).
 std::wstring DialogText(HWND dialog);
 void CloseDialog(HWND dialog);

@@ -5,57 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "tests/win/harness/harness.h"
 
 namespace {
 
-struct InspectorRun {
-    DWORD exitCode = 0;
-    DWORD processId = 0;
-    std::string output;
-};
-
-// Runs the inspector with its standard output in a file; a run that takes longer
-// than two minutes is ended and fails.
-InspectorRun Inspector(const std::wstring& arguments) {
-    wchar_t folder[MAX_PATH] = {}, path[MAX_PATH] = {};
-    GetTempPathW(MAX_PATH, folder);
-    GetTempFileNameW(folder, L"ins", 0, path);
-    SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE output = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
-    if (output == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create the output file");
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = output;
-    startup.hStdError = output;
-    const std::wstring exe = harness::BuildPath(L"tamarin-inspect.exe");
-    std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
-        throw std::runtime_error("cannot start tamarin-inspect.exe");
-    }
-    InspectorRun run;
-    run.processId = info.dwProcessId;
-    if (WaitForSingleObject(info.hProcess, 120000) != WAIT_OBJECT_0) {
-        TerminateProcess(info.hProcess, 999);
-        WaitForSingleObject(info.hProcess, 5000);
-    }
-    GetExitCodeProcess(info.hProcess, &run.exitCode);
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
-    SetFilePointer(output, 0, nullptr, FILE_BEGIN);
-    char buffer[4096];
-    DWORD read = 0;
-    while (ReadFile(output, buffer, sizeof buffer, &read, nullptr) && read > 0) run.output.append(buffer, read);
-    CloseHandle(output);
-    DeleteFileW(path);
-    return run;
-}
+using harness::InspectorRun;
 
 // The report's lines that say "differs", each with the control it belongs to.
 std::vector<std::string> Differences(const std::string& report) {
@@ -85,7 +44,7 @@ class Inspect : public testing::TestWithParam<Case> {};
 
 TEST_P(Inspect, NamesExactlyTheFault) {
     const Case& c = GetParam();
-    const InspectorRun run = Inspector(L"--start \"" + harness::BuildPath(c.program) + L"\"" + (c.behaviour ? L" --behaviour" : L""));
+    const InspectorRun run = harness::RunInspector(L"--start \"" + harness::BuildPath(c.program) + L"\"" + (c.behaviour ? L" --behaviour" : L""));
     const std::vector<std::string> differences = Differences(run.output);
     if (c.difference) {
         EXPECT_EQ(std::vector<std::string>{c.difference}, differences) << run.output;
@@ -132,11 +91,78 @@ TEST(ReaderLibrary, RemovedAfterTheProgramAndOldCopiesCleared) {
     HANDLE planted = CreateFileW(old.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
     ASSERT_NE(INVALID_HANDLE_VALUE, planted);
     CloseHandle(planted);
-    const InspectorRun run = Inspector(L"--start \"" + harness::BuildPath(L"Tamarin1.exe") + L"\"");
+    const InspectorRun run = harness::RunInspector(L"--start \"" + harness::BuildPath(L"Tamarin1.exe") + L"\"");
     EXPECT_EQ(0u, run.exitCode) << run.output;
     EXPECT_FALSE(Exists(old)) << "the copy of an earlier run is still there";
     EXPECT_FALSE(Exists(ReaderCopy(run.processId))) << "this run's copy is still there";
     DeleteFileW(old.c_str());
+}
+
+// --motion cannot run on a value it cannot use, nor on a window that closes under
+// it: one line, exit code 255.
+struct RefusedMotion {
+    const wchar_t* arguments;
+    const char* says;
+};
+
+class MotionRefused : public testing::TestWithParam<RefusedMotion> {};
+
+TEST_P(MotionRefused, InOneLineWith255) {
+    const InspectorRun run = harness::RunInspector(GetParam().arguments);
+    EXPECT_EQ(255u, run.exitCode);
+    EXPECT_NE(std::string::npos, run.output.find(GetParam().says)) << run.output;
+    EXPECT_EQ(1, std::count(run.output.begin(), run.output.end(), '\n')) << run.output;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, MotionRefused,
+    testing::Values(RefusedMotion{L"--motion x", "bad seed \"x\""}, RefusedMotion{L"--motion -1", "bad seed \"-1\""},
+                    RefusedMotion{L"--motion 4294967296", "bad seed \"4294967296\""},
+                    RefusedMotion{L"--motion 1 --steps 0", "bad count of steps \"0\""},
+                    RefusedMotion{L"--motion 1 --steps 5 --every 6", "bad count of steps between checks \"6\""},
+                    RefusedMotion{L"--steps 5", "go with --motion SEED"}));
+
+TEST(MotionRefused, AWindowThatClosesUnderIt) {
+    harness::Process program(harness::TamarinExe());
+    ASSERT_NE(nullptr, program.WaitForMainWindow());
+    std::thread ender([&program] {
+        Sleep(4000);
+        TerminateProcess(program.Handle(), 7);
+    });
+    const InspectorRun run = harness::RunInspector(L"--motion 1 --steps 1000");
+    ender.join();
+    EXPECT_EQ(255u, run.exitCode) << run.output;
+    const size_t said = run.output.find("tamarin-inspect: the window closed at step ");
+    ASSERT_NE(std::string::npos, said) << run.output;
+    EXPECT_EQ(run.output.size() - 1, run.output.find('\n', said)) << "not one last line: " << run.output;
+}
+
+// After a motion run the program is left at rest: no menu, no modal loop, no
+// capture, no list or calendar dropped down, and its window still answers.
+TEST(Motion, LeavesNothingOpen) {
+    harness::Process program(harness::TamarinExe());
+    HWND window = program.WaitForMainWindow();
+    ASSERT_NE(nullptr, window);
+    for (unsigned seed : {11u, 12u}) {
+        const InspectorRun run = harness::RunInspector(L"--motion " + std::to_wstring(seed) + L" --steps 40 --every 40");
+        ASSERT_NE(255u, run.exitCode) << run.output;
+        EXPECT_NE(std::string::npos, run.output.find("40 steps run, 1 checks made")) << run.output;
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        ASSERT_TRUE(GetGUIThreadInfo(GetWindowThreadProcessId(window, nullptr), &info));
+        EXPECT_EQ(0u, info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE | GUI_INMOVESIZE))
+            << "seed " << seed;
+        EXPECT_EQ(nullptr, info.hwndCapture) << "seed " << seed;
+        for (HWND top : program.TopLevelWindows())
+            EXPECT_TRUE(top == window || harness::ClassOf(top) == L"TamarinApplication")
+                << "seed " << seed << ": still shown: " << std::string(harness::ClassOf(top).begin(), harness::ClassOf(top).end());
+        DWORD_PTR answer = 0;
+        EXPECT_TRUE(SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer)) << "seed " << seed;
+    }
+    PostMessageW(window, WM_CLOSE, 0, 0);
+    DWORD code = 99;
+    EXPECT_TRUE(program.WaitForExit(10000, &code));
+    EXPECT_EQ(0u, code);
 }
 
 }  // namespace

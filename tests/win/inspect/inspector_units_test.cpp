@@ -1,7 +1,7 @@
 // The inspector's own rules, each shown on a small fixture in this process: what
 // the exit code counts and where it stops, an unknown fact name, windowless elements
-// no expectation names, the status bar's text, and the text codec it shares with the
-// rest of the project.
+// no expectation names, the status bar's text, the text codec it shares with the rest
+// of the project, and the expectation derived for another screen.
 #include <windows.h>
 #include <commctrl.h>
 #include <oleacc.h>
@@ -17,6 +17,7 @@
 #include "inspect/inspection.h"
 #include "inspect/read_controls.h"
 #include "inspect/report.h"
+#include "inspect/scaling.h"
 
 namespace {
 
@@ -198,5 +199,74 @@ INSTANTIATE_TEST_SUITE_P(Table, Codec, testing::ValuesIn(kCodecCases),
 TEST(Codec, LoneSurrogateIsWrittenAsReplacement) {
     EXPECT_EQ("\xEF\xBF\xBD", inspect::Utf8(L"\xD800"));
 }
+
+
+// ---- the expectation at another screen
+
+// A form with one control and a bar at each edge: its extent is 200 x (100 + 20),
+// 250 x (125 + 20) at a ratio of 15/12.
+const char kScalingFixture[] =
+    "[Layout]\npixels per inch: 96\ntext height: 12\nfont: F, height -12, charset 128\n"
+    "[Form1]\nwindow: 0,0 300x300\nscroll bars: (none)\n"
+    "[Memo1 in Form1]\nrect: 8,80 192x20\nfont: F, height -12, charset 128\n"
+    "[ToolBar1 in Form1]\ndocked: top, full width\nheight: 22\n"
+    "[StatusBar1 in Form1]\ndocked: bottom, full width\nheight: 20\nstyle: size grip\n";
+
+struct ScalingCase {
+    const char* name;
+    int pixelsPerInch, zeroHeight;
+    int clientWidth, clientHeight;  // with no scroll bar
+    const char* scrollBars;
+    const char* memo;
+    const char* font;
+    const char* toolBar;    // its "docked", or its "rect" where the form scrolls
+    const char* statusBar;
+    const char* statusStyle;
+};
+
+class ScaledExpectation : public testing::TestWithParam<ScalingCase> {};
+
+TEST_P(ScaledExpectation, FollowsTheRatioAndTheClientArea) {
+    const ScalingCase& c = GetParam();
+    const auto written = inspect::ParseExpectation(kScalingFixture);
+    const inspect::WrittenLayout layout = inspect::WrittenLayoutOf(written);
+    inspect::ScreenScale scale;
+    scale.pixelsPerInch = c.pixelsPerInch;
+    scale.zeroHeight = c.zeroHeight;
+    inspect::LiveWindow live;
+    live.clientWidth = c.clientWidth;
+    live.clientHeight = c.clientHeight;
+    live.scrollBarWidth = live.scrollBarHeight = 10;
+    const auto scaled = inspect::ScaleExpectation(written, layout, scale, live);
+    auto fact = [&](const char* control, const char* name) {
+        for (const auto& section : scaled)
+            if (section.name == control)
+                if (const std::string* value = section.Fact(name)) return *value;
+        return std::string("(missing)");
+    };
+    EXPECT_EQ(c.scrollBars, fact("Form1", "scroll bars"));
+    EXPECT_EQ(c.memo, fact("Memo1", "rect"));
+    EXPECT_EQ(c.font, fact("Memo1", "font"));
+    const bool scrolls = std::string(c.scrollBars) != "(none)";
+    EXPECT_EQ(c.toolBar, fact("ToolBar1", scrolls ? "rect" : "docked"));
+    EXPECT_EQ(c.statusBar, fact("StatusBar1", scrolls ? "rect" : "docked"));
+    EXPECT_EQ(c.statusStyle, fact("StatusBar1", "style"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ScaledExpectation,
+    testing::Values(
+        ScalingCase{"as_written", 96, 12, 300, 300, "(none)", "8,80 192x20", "F, height -12, charset 128",
+                    "top, full width", "bottom, full width", "size grip"},
+        ScalingCase{"fits_exactly", 120, 15, 250, 145, "(none)", "10,100 240x25", "F, height -15, charset 128",
+                    "top, full width", "bottom, full width", "size grip"},
+        ScalingCase{"one_pixel_narrow", 120, 15, 249, 300, "horizontal", "10,100 240x25",
+                    "F, height -15, charset 128", "0,0 250x22", "0,270 250x20", "(none)"},
+        // The horizontal bar takes 10 of the height, which then is too low too.
+        ScalingCase{"one_bar_brings_the_other", 120, 15, 249, 150, "horizontal, vertical", "10,100 240x25",
+                    "F, height -15, charset 128", "0,0 250x22", "0,125 250x20", "(none)"},
+        ScalingCase{"font_only", 144, 12, 300, 300, "(none)", "8,80 192x20", "F, height -18, charset 128",
+                    "top, full width", "bottom, full width", "size grip"}),
+    [](const testing::TestParamInfo<ScalingCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

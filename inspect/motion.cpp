@@ -1,0 +1,649 @@
+#include "inspect/motion.h"
+
+#include <wincodec.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <random>
+#include <stdexcept>
+
+#include "inspect/facts.h"
+#include "winread/input.h"
+#include "winread/windows.h"
+
+namespace inspect {
+
+namespace {
+
+// ---- pictures
+
+struct Picture {
+    int width = 0;
+    int height = 0;
+    std::vector<uint32_t> pixels;  // top row first, 0x00RRGGBB
+};
+
+// The screen's pixels under a rectangle (popups over the window included).
+Picture CaptureScreen(const RECT& rect) {
+    Picture picture;
+    picture.width = rect.right - rect.left;
+    picture.height = rect.bottom - rect.top;
+    picture.pixels.assign(static_cast<size_t>(picture.width) * picture.height, 0);
+    BITMAPINFO info{};
+    info.bmiHeader = {sizeof(BITMAPINFOHEADER), picture.width, -picture.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* bits = nullptr;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP canvas = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, canvas);
+    BitBlt(memory, 0, 0, picture.width, picture.height, screen, rect.left, rect.top, SRCCOPY);
+    GdiFlush();
+    const auto* pixels = static_cast<const uint32_t*>(bits);
+    for (size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = pixels[i] & 0x00FFFFFF;
+    SelectObject(memory, previous);
+    DeleteObject(canvas);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return picture;
+}
+
+template <class T>
+void Release(T*& object) {
+    if (object) object->Release();
+    object = nullptr;
+}
+
+// A PNG file through the platform's imaging component.
+bool SavePng(const Picture& picture, const std::wstring& path) {
+    IWICImagingFactory* factory = nullptr;
+    IWICStream* stream = nullptr;
+    IWICBitmapEncoder* encoder = nullptr;
+    IWICBitmapFrameEncode* frame = nullptr;
+    IPropertyBag2* properties = nullptr;
+    std::vector<uint32_t> opaque(picture.pixels);
+    for (uint32_t& pixel : opaque) pixel |= 0xFF000000;
+    WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
+    const bool saved =
+        SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
+                                   reinterpret_cast<void**>(&factory))) &&
+        SUCCEEDED(factory->CreateStream(&stream)) && SUCCEEDED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)) &&
+        SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
+        SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) &&
+        SUCCEEDED(encoder->CreateNewFrame(&frame, &properties)) && SUCCEEDED(frame->Initialize(properties)) &&
+        SUCCEEDED(frame->SetSize(picture.width, picture.height)) && SUCCEEDED(frame->SetPixelFormat(&format)) &&
+        IsEqualGUID(format, GUID_WICPixelFormat32bppBGRA) &&
+        SUCCEEDED(frame->WritePixels(picture.height, picture.width * 4, static_cast<UINT>(opaque.size() * 4),
+                                     reinterpret_cast<BYTE*>(opaque.data()))) &&
+        SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
+    Release(properties);
+    Release(frame);
+    Release(encoder);
+    Release(stream);
+    Release(factory);
+    return saved;
+}
+
+// The on-screen picture dimmed, with the differing pixels in red.
+Picture DifferencePicture(const Picture& onScreen, const Picture& repainted) {
+    Picture difference = onScreen;
+    for (size_t i = 0; i < difference.pixels.size(); ++i) {
+        if (onScreen.pixels[i] != repainted.pixels[i]) {
+            difference.pixels[i] = 0xFF0000;
+        } else {
+            const uint32_t p = onScreen.pixels[i];
+            const uint32_t grey = (((p >> 16) & 0xFF) + ((p >> 8) & 0xFF) + (p & 0xFF)) / 3;
+            const uint32_t light = 160 + grey * 95 / 255;
+            difference.pixels[i] = light << 16 | light << 8 | light;
+        }
+    }
+    return difference;
+}
+
+// ---- the window and its controls
+
+struct Box {
+    int left = 0, top = 0, width = 0, height = 0;
+};
+
+bool ParseBox(const std::string& text, Box& box) {
+    char tail = 0;
+    return std::sscanf(text.c_str(), "%d,%d %dx%d%c", &box.left, &box.top, &box.width, &box.height, &tail) == 4;
+}
+
+RECT ScreenRect(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+RECT ClientOnScreen(HWND window) {
+    RECT rect{};
+    GetClientRect(window, &rect);
+    MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
+bool Intersects(const RECT& a, const RECT& b) {
+    RECT both{};
+    return IntersectRect(&both, &a, &b) != FALSE;
+}
+
+DWORD ProcessOf(HWND window) {
+    DWORD id = 0;
+    GetWindowThreadProcessId(window, &id);
+    return id;
+}
+
+class Motion {
+public:
+    Motion(HANDLE process, HWND form, const ControlWindows& windows, const std::vector<ExpectedControl>& expected,
+           const MotionOptions& options)
+        : process_(process), processId_(GetProcessId(process)), form_(form), windows_(windows), expected_(expected),
+          options_(options), random_(options.seed) {}
+
+    MotionRun Run(const std::function<void(const std::string&)>& print);
+
+private:
+    int Pick(int low, int high) { return low + static_cast<int>(random_() % static_cast<unsigned>(high - low + 1)); }
+    void Settle(DWORD ms = 60) const {
+        winread::Settle(process_, ms);
+        DWORD_PTR ignored = 0;
+        SendMessageTimeoutW(form_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+    }
+    void EnsureAlive(int step) const {
+        DWORD code = 0;
+        if (!IsWindow(form_) || !IsWindowVisible(form_) || !GetExitCodeProcess(process_, &code) || code != STILL_ACTIVE)
+            throw std::runtime_error("the window closed at step " + std::to_string(step) +
+                                     (events_.empty() ? std::string() : " (after: " + Join(events_, "; ") + ")"));
+    }
+    // Input goes to the program's windows only: its window must be in front.
+    void EnsureInFront(int step) const {
+        for (int attempt = 0; attempt < 3 && ProcessOf(GetForegroundWindow()) != processId_; ++attempt) {
+            winread::BringToFront(form_);
+            Settle(100);
+        }
+        if (ProcessOf(GetForegroundWindow()) != processId_)
+            throw std::runtime_error("the program's window cannot be brought to the front at step " +
+                                     std::to_string(step) + "; no input was sent");
+    }
+    bool ProgramsPoint(POINT point) const { return ProcessOf(WindowFromPoint(point)) == processId_; }
+
+    std::string Act();
+    std::string ClickSomewhere(bool twice);
+    std::string Drag();
+    std::string Wheel();
+    std::string Key();
+    std::string Typing();
+    std::string PageSwitch();
+    std::string MenuWalk();
+    std::string Resize();
+
+    // A named control the form's client area shows, with a point on it.
+    bool PickPointOnControl(std::string& name, POINT& point);
+    void MouseTo(POINT point) const;
+    void MouseButton(DWORD flags) const;
+
+    void Check(int step, MotionRun& run, const std::function<void(const std::string&)>& print);
+    void CheckPlaces(int step, MotionRun& run, const std::function<void(const std::string&)>& print);
+    std::vector<std::string> ControlsUnder(const RECT& screen) const;
+    void LeaveNothingOpen();
+
+    HANDLE process_;
+    DWORD processId_;
+    HWND form_;
+    const ControlWindows& windows_;
+    const std::vector<ExpectedControl>& expected_;
+    const MotionOptions& options_;
+    std::mt19937 random_;
+    std::vector<std::string> events_;  // since the last check
+};
+
+void Motion::MouseTo(POINT point) const {
+    SetCursorPos(point.x, point.y);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE;
+    SendInput(1, &input, sizeof input);
+}
+
+void Motion::MouseButton(DWORD flags) const {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = flags;
+    SendInput(1, &input, sizeof input);
+}
+
+bool Motion::PickPointOnControl(std::string& name, POINT& point) {
+    std::vector<std::pair<std::string, RECT>> shown;
+    const RECT client = ClientOnScreen(form_);
+    for (const auto& [controlName, window] : windows_) {
+        if (window == form_ || !IsWindowVisible(window)) continue;
+        RECT visible{};
+        RECT rect = ScreenRect(window);
+        if (!IntersectRect(&visible, &rect, &client)) continue;
+        // Inside a parent that cuts it (a page, the panel), only what the parent shows.
+        if (HWND parent = GetParent(window); parent && parent != form_) {
+            const RECT parentRect = ClientOnScreen(parent);
+            if (!IntersectRect(&visible, &visible, &parentRect)) continue;
+        }
+        shown.emplace_back(controlName, visible);
+    }
+    if (shown.empty()) return false;
+    // The control is drawn from all of them and the point as a fraction of its
+    // shown part, so that the same step aims alike whatever is shown.
+    const int wanted = Pick(0, static_cast<int>(windows_.size()) - 1);
+    const int across = Pick(0, 9999), down = Pick(0, 9999);
+    const std::string& wantedName = std::next(windows_.begin(), wanted)->first;
+    size_t index = shown.size();
+    for (size_t i = 0; i < shown.size(); ++i)
+        if (shown[i].first == wantedName) index = i;
+    if (index == shown.size()) index = static_cast<size_t>(wanted) % shown.size();
+    const auto& [chosen, rect] = shown[index];
+    point = POINT{rect.left + static_cast<LONG>((rect.right - rect.left) * static_cast<long long>(across) / 10000),
+                  rect.top + static_cast<LONG>((rect.bottom - rect.top) * static_cast<long long>(down) / 10000)};
+    if (!ProgramsPoint(point)) return false;
+    name = chosen;
+    return true;
+}
+
+std::string Motion::ClickSomewhere(bool twice) {
+    std::string name;
+    POINT point{};
+    if (!PickPointOnControl(name, point)) return "click: no control of the program under the point";
+    MouseTo(point);
+    for (int i = 0; i < (twice ? 2 : 1); ++i) {
+        MouseButton(MOUSEEVENTF_LEFTDOWN);
+        MouseButton(MOUSEEVENTF_LEFTUP);
+    }
+    const RECT client = ClientOnScreen(form_);
+    return std::string(twice ? "double click " : "click ") + name + " at " + std::to_string(point.x - client.left) +
+           "," + std::to_string(point.y - client.top);
+}
+
+std::string Motion::Drag() {
+    std::string name;
+    POINT from{};
+    if (!PickPointOnControl(name, from)) return "drag: no control of the program under the point";
+    const POINT to{from.x + Pick(-60, 60), from.y + Pick(-40, 40)};
+    MouseTo(from);
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    Settle(30);
+    for (int i = 1; i <= 4; ++i) MouseTo(POINT{from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4});
+    MouseButton(MOUSEEVENTF_LEFTUP);
+    return "drag in " + name + " by " + std::to_string(to.x - from.x) + "," + std::to_string(to.y - from.y);
+}
+
+std::string Motion::Wheel() {
+    std::string name;
+    POINT point{};
+    if (!PickPointOnControl(name, point)) return "wheel: no control of the program under the point";
+    const int notches = Pick(0, 1) ? Pick(1, 3) : -Pick(1, 3);
+    MouseTo(point);
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    input.mi.dwFlags = MOUSEEVENTF_WHEEL;
+    input.mi.mouseData = static_cast<DWORD>(notches * WHEEL_DELTA);
+    SendInput(1, &input, sizeof input);
+    return "wheel " + std::to_string(notches) + " over " + name;
+}
+
+struct NamedKey {
+    const char* name;
+    WORD vk;
+    bool shift;
+};
+
+std::string Motion::Key() {
+    static const NamedKey keys[] = {
+        {"Tab", VK_TAB, false},     {"Shift+Tab", VK_TAB, true}, {"Left", VK_LEFT, false},   {"Right", VK_RIGHT, false},
+        {"Up", VK_UP, false},       {"Down", VK_DOWN, false},    {"Home", VK_HOME, false},   {"End", VK_END, false},
+        {"Page Up", VK_PRIOR, false}, {"Page Down", VK_NEXT, false}, {"Space", VK_SPACE, false},
+        {"Shift+Right", VK_RIGHT, true}, {"Delete", VK_DELETE, false}, {"Backspace", VK_BACK, false},
+    };
+    const NamedKey& key = keys[Pick(0, static_cast<int>(std::size(keys)) - 1)];
+    if (key.shift) winread::PressChord({VK_SHIFT, key.vk});
+    else winread::PressKey(key.vk);
+    return "key " + std::string(key.name);
+}
+
+std::string Motion::Typing() {
+    std::wstring text;
+    const int letters = Pick(1, 4);
+    for (int i = 0; i < letters; ++i) text += static_cast<wchar_t>(L'a' + Pick(0, 25));
+    winread::TypeText(text);
+    return "type \"" + Utf8(text) + "\"";
+}
+
+std::string Motion::PageSwitch() {
+    if (Pick(0, 1)) {
+        winread::PressChord({VK_CONTROL, VK_TAB});
+        return "key Ctrl+Tab";
+    }
+    winread::PressChord({VK_CONTROL, VK_SHIFT, VK_TAB});
+    return "key Ctrl+Shift+Tab";
+}
+
+// A menu opened by its access key and walked down; Escapes close it within the
+// step. No walk goes left or right, which would reach the system menu.
+std::string Motion::MenuWalk() {
+    static const struct {
+        const char* name;
+        WORD key;
+    } menus[] = {{"F", 'F'}, {"E", 'E'}, {"H", 'H'}};
+    const auto& menu = menus[Pick(0, 2)];
+    winread::PressChord({VK_MENU, menu.key});
+    Settle(60);
+    const int downs = Pick(0, 6);
+    for (int i = 0; i < downs; ++i) winread::PressKey(VK_DOWN);
+    Settle(60);
+    winread::PressKey(VK_ESCAPE);
+    winread::PressKey(VK_ESCAPE);
+    return "menu Alt+" + std::string(menu.name) + ", Down x" + std::to_string(downs) + ", Escape, Escape";
+}
+
+// A drag of the frame's bottom-right corner, as a user resizes the window.
+std::string Motion::Resize() {
+    const RECT frame = ScreenRect(form_);
+    POINT corner{frame.right - 2, frame.bottom - 2};
+    for (int inset = 1; inset < 8; ++inset) {
+        const POINT candidate{frame.right - inset, frame.bottom - inset};
+        if (SendMessageW(form_, WM_NCHITTEST, 0, MAKELPARAM(candidate.x, candidate.y)) == HTBOTTOMRIGHT) {
+            corner = candidate;
+            break;
+        }
+    }
+    if (SendMessageW(form_, WM_NCHITTEST, 0, MAKELPARAM(corner.x, corner.y)) != HTBOTTOMRIGHT || !ProgramsPoint(corner))
+        return "resize: the frame's corner cannot be reached";
+    // Kept between 300 x 200 and the screen's edge.
+    const int width = frame.right - frame.left, height = frame.bottom - frame.top;
+    const int newWidth = std::clamp(width + Pick(-150, 90), 300, static_cast<int>(GetSystemMetrics(SM_CXSCREEN) - frame.left - 10));
+    const int newHeight = std::clamp(height + Pick(-120, 70), 200, static_cast<int>(GetSystemMetrics(SM_CYSCREEN) - frame.top - 10));
+    const POINT to{corner.x + newWidth - width, corner.y + newHeight - height};
+    MouseTo(corner);
+    MouseButton(MOUSEEVENTF_LEFTDOWN);
+    Settle(60);
+    for (int i = 1; i <= 3; ++i) {
+        MouseTo(POINT{corner.x + (to.x - corner.x) * i / 3, corner.y + (to.y - corner.y) * i / 3});
+        Settle(30);
+    }
+    MouseButton(MOUSEEVENTF_LEFTUP);
+    return "resize the frame by dragging its corner by " + std::to_string(to.x - corner.x) + "," +
+           std::to_string(to.y - corner.y);
+}
+
+std::string Motion::Act() {
+    const int roll = Pick(0, 99);
+    if (roll < 22) return ClickSomewhere(false);
+    if (roll < 28) return ClickSomewhere(true);
+    if (roll < 36) return Drag();
+    if (roll < 44) return Wheel();
+    if (roll < 70) return Key();
+    if (roll < 80) return Typing();
+    if (roll < 85) return PageSwitch();
+    if (roll < 91) return MenuWalk();
+    return Resize();
+}
+
+// The controls whose shown part (inside every window that holds it) meets the
+// rectangle, the deepest of each line; the form itself where the rectangle reaches
+// beyond its client area.
+std::vector<std::string> Motion::ControlsUnder(const RECT& screen) const {
+    std::vector<std::pair<std::string, HWND>> under;
+    for (const auto& [name, window] : windows_) {
+        if (window == form_ || !IsWindowVisible(window)) continue;
+        RECT shown = ScreenRect(window);
+        for (HWND parent = GetParent(window); parent; parent = GetParent(parent)) {
+            const RECT holder = ClientOnScreen(parent);
+            if (!IntersectRect(&shown, &shown, &holder)) break;
+            if (parent == form_) break;
+        }
+        if (!IsRectEmpty(&shown) && Intersects(shown, screen)) under.emplace_back(name, window);
+    }
+    std::vector<std::string> names;
+    for (const auto& [name, window] : under) {
+        bool hasListedChild = false;
+        for (const auto& other : under) hasListedChild = hasListedChild || (other.second != window && IsChild(window, other.second));
+        if (!hasListedChild) names.push_back(name);
+    }
+    RECT inside{};
+    const RECT client = ClientOnScreen(form_);
+    IntersectRect(&inside, &screen, &client);
+    if (!EqualRect(&inside, &screen)) {
+        for (const auto& [name, window] : windows_)
+            if (window == form_) names.push_back(name + " (its frame, menu bar or scroll bars)");
+    }
+    return names;
+}
+
+void Motion::Check(int step, MotionRun& run, const std::function<void(const std::string&)>& print) {
+    ++run.checks;
+    Settle(150);
+    const RECT frame = ScreenRect(form_);
+    // A blinking caret is no fault: its rectangle is left out of the comparison.
+    auto caretOnScreen = [this]() {
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        RECT caret{};
+        if (GetGUIThreadInfo(GetWindowThreadProcessId(form_, nullptr), &info) && info.hwndCaret) {
+            caret = info.rcCaret;
+            MapWindowPoints(info.hwndCaret, HWND_DESKTOP, reinterpret_cast<POINT*>(&caret), 2);
+            InflateRect(&caret, 1, 1);
+        }
+        return caret;
+    };
+    const RECT caretBefore = caretOnScreen();
+    Picture onScreen = CaptureScreen(frame);
+    RedrawWindow(form_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    Settle(150);
+    const RECT caretAfter = caretOnScreen();
+    Picture repainted = CaptureScreen(frame);
+    if (repainted.width != onScreen.width || repainted.height != onScreen.height)
+        throw std::runtime_error("the window changed its size while it was repainted at step " + std::to_string(step));
+    for (const RECT& caret : {caretBefore, caretAfter})
+        for (int y = std::max(caret.top, frame.top); y < std::min(caret.bottom, frame.bottom); ++y)
+            for (int x = std::max(caret.left, frame.left); x < std::min(caret.right, frame.right); ++x) {
+                const size_t at = static_cast<size_t>(y - frame.top) * onScreen.width + (x - frame.left);
+                repainted.pixels[at] = onScreen.pixels[at];
+            }
+
+    MotionDifference difference;
+    RECT bounds{onScreen.width, onScreen.height, 0, 0};
+    for (int y = 0; y < onScreen.height; ++y)
+        for (int x = 0; x < onScreen.width; ++x) {
+            const size_t at = static_cast<size_t>(y) * onScreen.width + x;
+            if (onScreen.pixels[at] == repainted.pixels[at]) continue;
+            ++difference.pixels;
+            bounds = RECT{std::min<LONG>(bounds.left, x), std::min<LONG>(bounds.top, y), std::max<LONG>(bounds.right, x + 1),
+                          std::max<LONG>(bounds.bottom, y + 1)};
+        }
+    if (difference.pixels > 0) {
+        difference.step = step;
+        difference.what = "differs from a full repaint";
+        difference.events = events_;
+        difference.rect = bounds;
+        RECT screen = bounds;
+        OffsetRect(&screen, frame.left, frame.top);
+        difference.controls = ControlsUnder(screen);
+        CreateDirectoryW(options_.pictures.c_str(), nullptr);
+        const std::wstring stem = options_.pictures + L"\\step" + std::to_wstring(step);
+        const std::pair<const Picture*, const wchar_t*> files[] = {{&onScreen, L"-on-screen.png"},
+                                                                   {&repainted, L"-repainted.png"}};
+        const Picture marked = DifferencePicture(onScreen, repainted);
+        for (const auto& [picture, suffix] : files) {
+            const std::wstring path = stem + suffix;
+            difference.pictures.push_back(SavePng(*picture, path) ? Utf8(path) : Utf8(path) + " (could not be written)");
+        }
+        const std::wstring path = stem + L"-difference.png";
+        difference.pictures.push_back(SavePng(marked, path) ? Utf8(path) : Utf8(path) + " (could not be written)");
+        print(DifferenceText(difference));
+        run.differences.push_back(difference);
+    }
+    CheckPlaces(step, run, print);
+    events_.clear();
+}
+
+// Every control inside the form lies at its place less one scroll position, the
+// same for all; controls inside other windows lie at their place.
+void Motion::CheckPlaces(int step, MotionRun& run, const std::function<void(const std::string&)>& print) {
+    bool haveOffset = false;
+    int dx = 0, dy = 0;
+    std::string reference;
+    std::vector<std::string> misplaced;
+    for (const ExpectedControl& control : expected_) {
+        const std::string* rect = control.Fact("rect");
+        const auto found = windows_.find(control.name);
+        Box box;
+        if (!rect || found == windows_.end() || !ParseBox(*rect, box)) continue;
+        const RECT live = winread::RectInParent(found->second);
+        const bool onForm = GetParent(found->second) == form_;
+        if (onForm && !haveOffset) {
+            haveOffset = true;
+            dx = live.left - box.left;
+            dy = live.top - box.top;
+            reference = control.name;
+        }
+        const int wantLeft = box.left + (onForm ? dx : 0), wantTop = box.top + (onForm ? dy : 0);
+        if (live.left != wantLeft || live.top != wantTop || live.right - live.left != box.width ||
+            live.bottom - live.top != box.height) {
+            misplaced.push_back(control.name + " at " + Place(live.left, live.top, live.right - live.left, live.bottom - live.top) +
+                                ", expected " + Place(wantLeft, wantTop, box.width, box.height));
+        }
+    }
+    const RECT frame = ScreenRect(form_);
+    run.states.push_back({step, Place(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top),
+                          std::to_string(-dx) + "," + std::to_string(-dy), events_});
+    if (haveOffset && (dx > 0 || dy > 0))
+        misplaced.push_back(reference + " shows a scroll position of " + std::to_string(-dx) + "," + std::to_string(-dy) +
+                            ", below zero");
+    if (misplaced.empty()) return;
+    MotionDifference difference;
+    difference.step = step;
+    difference.what = "out of place (the form scrolled by " + std::to_string(-dx) + "," + std::to_string(-dy) +
+                      " as " + reference + " shows): " + Join(misplaced, "; ");
+    difference.events = events_;
+    print(DifferenceText(difference));
+    run.differences.push_back(difference);
+}
+
+// Ends whatever the last steps left open: a mouse button held, a menu or a list
+// dropped down, a sizing loop.
+void Motion::LeaveNothingOpen() {
+    if (GetAsyncKeyState(VK_LBUTTON) & 0x8000) MouseButton(MOUSEEVENTF_LEFTUP);
+    const DWORD thread = GetWindowThreadProcessId(form_, nullptr);
+    for (int attempt = 0; attempt < 6; ++attempt) {
+        Settle(60);
+        GUITHREADINFO info{};
+        info.cbSize = sizeof info;
+        GetGUIThreadInfo(thread, &info);
+        bool popup = false;
+        for (HWND window : winread::TopLevelWindowsOf(processId_))
+            popup = popup || (window != form_ && ProcessOf(window) == processId_ && IsWindowVisible(window) &&
+                              winread::ClassOf(window) != L"TamarinApplication");
+        const bool modal = info.flags & (GUI_INMENUMODE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE | GUI_INMOVESIZE);
+        if (!popup && !modal && !info.hwndCapture) return;
+        if (ProcessOf(GetForegroundWindow()) != processId_) return;  // input would go elsewhere
+        if (info.hwndCapture) MouseButton(MOUSEEVENTF_LEFTUP);
+        winread::PressKey(VK_ESCAPE);
+    }
+}
+
+MotionRun Motion::Run(const std::function<void(const std::string&)>& print) {
+    MotionRun run;
+    try {
+        for (int step = 1; step <= options_.steps; ++step) {
+            EnsureAlive(step);
+            EnsureInFront(step);
+            // Each step draws from its own sequence, so that two programs given the
+            // same seed get the same step even where an earlier one went otherwise.
+            std::seed_seq stepSeed{options_.seed, static_cast<unsigned>(step)};
+            random_.seed(stepSeed);
+            events_.push_back(std::to_string(step) + ": " + Act());
+            Settle();
+            run.steps = step;
+            EnsureAlive(step);
+            if (step % options_.every == 0 || step == options_.steps) Check(step, run, print);
+        }
+    } catch (...) {
+        if (IsWindow(form_)) LeaveNothingOpen();
+        throw;
+    }
+    LeaveNothingOpen();
+    return run;
+}
+
+std::string JsonString(const std::string& text) {
+    std::string out = "\"";
+    for (char c : text) {
+        if (c == '"' || c == '\\') out += std::string("\\") + c;
+        else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string JsonList(const std::vector<std::string>& items) {
+    std::vector<std::string> quoted;
+    for (const std::string& item : items) quoted.push_back(JsonString(item));
+    return "[" + Join(quoted, ", ") + "]";
+}
+
+}  // namespace
+
+MotionRun RunMotion(HANDLE process, HWND form, const ControlWindows& windows,
+                    const std::vector<ExpectedControl>& expected, const MotionOptions& options,
+                    const std::function<void(const std::string&)>& print) {
+    Motion motion(process, form, windows, expected, options);
+    return motion.Run(print);
+}
+
+std::string DifferenceText(const MotionDifference& difference) {
+    std::string text = "step " + std::to_string(difference.step) + ": " + difference.what;
+    if (difference.pixels > 0) {
+        const RECT& r = difference.rect;
+        text += ": " + std::to_string(difference.pixels) + " pixels in " +
+                Place(r.left, r.top, r.right - r.left, r.bottom - r.top) + " (window coordinates)";
+        text += "\n  under it: " + ListOrNone(difference.controls);
+    }
+    text += "\n  events since the last check: " + Join(difference.events, "; ");
+    if (!difference.pictures.empty()) text += "\n  pictures: " + Join(difference.pictures, ", ");
+    return text + "\n";
+}
+
+std::string MotionSummary(const MotionOptions& options, const MotionRun& run) {
+    return "motion: seed " + std::to_string(options.seed) + ", " + std::to_string(run.steps) + " steps run, " +
+           std::to_string(run.checks) + " checks made, " + std::to_string(run.differences.size()) +
+           " differences found";
+}
+
+std::string MotionJson(const std::string& program, const MotionOptions& options, const MotionRun& run) {
+    std::string out = "{\n  \"program\": " + JsonString(program) + ",\n  \"seed\": " + std::to_string(options.seed) +
+                      ",\n  \"steps\": " + std::to_string(run.steps) + ",\n  \"every\": " +
+                      std::to_string(options.every) + ",\n  \"checks\": " + std::to_string(run.checks) +
+                      ",\n  \"differences\": [";
+    for (size_t i = 0; i < run.differences.size(); ++i) {
+        const MotionDifference& d = run.differences[i];
+        const RECT& r = d.rect;
+        out += std::string(i ? "," : "") + "\n    {\"step\": " + std::to_string(d.step) + ", \"what\": " +
+               JsonString(d.what) + ", \"pixels\": " + std::to_string(d.pixels) + ", \"rect\": " +
+               JsonString(Place(r.left, r.top, r.right - r.left, r.bottom - r.top)) + ", \"controls\": " +
+               JsonList(d.controls) + ", \"events\": " + JsonList(d.events) + ", \"pictures\": " +
+               JsonList(d.pictures) + "}";
+    }
+    out += "\n  ],\n  \"states\": [";
+    for (size_t i = 0; i < run.states.size(); ++i) {
+        const MotionState& state = run.states[i];
+        out += std::string(i ? "," : "") + "\n    {\"check\": " + std::to_string(state.step) + ", \"frame\": " +
+               JsonString(state.frame) + ", \"scroll\": " + JsonString(state.scroll) +
+               ", \"events\": " + JsonList(state.events) + "}";
+    }
+    return out + "\n  ]\n}\n";
+}
+
+}  // namespace inspect

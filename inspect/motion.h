@@ -1,0 +1,60 @@
+// tamarin-inspect --motion: real input from a seed, and after every K steps the
+// window on screen against the same window after a full repaint, and every control
+// where the form's scroll position puts it.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "inspect/expectation.h"
+#include "inspect/inspection.h"
+
+namespace inspect {
+
+struct MotionOptions {
+    unsigned seed = 0;
+    int steps = 600;
+    int every = 1;
+    std::wstring pictures;  // folder for the pictures of each difference
+};
+
+struct MotionDifference {
+    int step = 0;
+    std::string what;                 // "differs from a full repaint" or a control out of place
+    std::vector<std::string> events;  // since the last check
+    RECT rect{};                      // in the window's coordinates (frame included)
+    int pixels = 0;
+    std::vector<std::string> controls;  // under the rectangle
+    std::vector<std::string> pictures;  // on screen, repainted, the difference
+};
+
+// The window at a check, for telling whether two runs of one seed are in step.
+struct MotionState {
+    int step = 0;
+    std::string frame;   // "left,top widthxheight" on the screen
+    std::string scroll;  // the form's scroll position as its controls show it
+    std::vector<std::string> events;  // since the check before
+};
+
+struct MotionRun {
+    int steps = 0;
+    int checks = 0;
+    std::vector<MotionState> states;
+    std::vector<MotionDifference> differences;
+};
+
+// Drives the window. print gets each difference as it is found, as text. Throws
+// std::runtime_error when the window closes under it or input cannot reach it.
+MotionRun RunMotion(HANDLE process, HWND form, const ControlWindows& windows,
+                    const std::vector<ExpectedControl>& expected, const MotionOptions& options,
+                    const std::function<void(const std::string&)>& print);
+
+std::string DifferenceText(const MotionDifference& difference);
+// "motion: seed S, N steps run, C checks made, D differences found"
+std::string MotionSummary(const MotionOptions& options, const MotionRun& run);
+std::string MotionJson(const std::string& program, const MotionOptions& options, const MotionRun& run);
+
+}  // namespace inspect

@@ -31,10 +31,10 @@ TAMARIN_SCRIPTS=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 # An i386 ELF executable (e_ident class 32-bit, little-endian; e_type EXEC or DYN;
 # e_machine 3), as binfmt_misc matches it: magic and mask, escaped for its register file.
 TAMARIN_I386_ELF_MAGIC='\x7fELF\x01\x01\x01\x00\x00\x00\x00\x00\x00\x00\x00\x00\x02\x00\x03\x00'
+TAMARIN_I386_ELF_MASK='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
 # The host address of every emulated program's address 0 (the kernel keeps the first
 # page unmapped, so it cannot be 0).
 TAMARIN_QEMU_GUEST_BASE=0x10000
-TAMARIN_I386_ELF_MASK='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\xff\xff\xfe\xff\xff\xff'
 
 x86_32_probe() {
   [ -n "${TAMARIN_X86_32:-}" ] && return 0
@@ -134,7 +134,9 @@ x86_32_enter() {  # command...
 }
 
 # Builds the library that mends the emulator's faults, from tools/emulation, into the
-# build folder: a 32-bit one and an empty 64-bit twin, found through ld.so's $LIB.
+# build folder: the 32-bit one for the emulated programs and the 64-bit one for Wine's
+# server (and, doing nothing, for every other 64-bit process in the namespace), each
+# found through ld.so's $LIB.
 x86_32_mends_build() {  # build folder
   local dir=$1/emulation source=$TAMARIN_SCRIPTS/../tools/emulation/qemu_i386_mends.c lib
   for lib in "i386-linux-gnu -m32" "x86_64-linux-gnu -m64"; do

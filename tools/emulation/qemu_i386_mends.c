@@ -23,7 +23,10 @@
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <errno.h>
+#include <pthread.h>
 #include <signal.h>
+#include <stdarg.h>
+#include <stdlib.h>
 #include <stddef.h>
 #include <stdint.h>
 #include <sys/mman.h>
@@ -142,6 +145,104 @@ static void set_shared_entries(struct segments_of_thread segments) {
   set_shared_entry(segments.fs);
   set_shared_entry(segments.gs);
   errno = saved;
+}
+
+/* The shared table is left alone where it can be: each thread's two blocks are given
+ * entries of the local descriptor table, whose entries the emulator, like the kernel,
+ * keeps one per selector. Wine takes a local entry of its own per thread for %fs when
+ * the shared table has no entry to give it, so it is told there is none; %gs is moved
+ * to a local entry of the thread's own as the thread starts (the main thread before
+ * Wine's code runs). The handler wrappers above stay for a thread that found no local
+ * entry left. */
+enum { local_entries = 512 };  /* Wine takes its own from 512 up when %gs is local */
+static unsigned next_local_entry = 1;
+static pthread_mutex_t local_entries_lock = PTHREAD_MUTEX_INITIALIZER;
+static unsigned short shared_gs_selector;
+
+typedef long (*syscall_function)(long, ...);
+static syscall_function next_syscall(void) {
+  static syscall_function next;
+  if (!next) next = (syscall_function)dlsym(RTLD_NEXT, "syscall");
+  return next;
+}
+
+static void gs_to_local_entry(void) {
+  pthread_mutex_lock(&local_entries_lock);
+  const unsigned entry = next_local_entry < local_entries ? next_local_entry++ : 0;
+  pthread_mutex_unlock(&local_entries_lock);
+  const struct segments_of_thread now = segments_now();
+  if (!entry || !now.gs.base || !next_syscall()) return;
+  struct segment_descriptor descriptor = {
+      .entry_number = entry, .base_addr = (unsigned)now.gs.base, .limit = 0xfffff,
+      .seg_32bit = 1, .limit_in_pages = 1, .useable = 1};
+  const int write_entry = 0x11;
+  if (next_syscall()(SYS_modify_ldt, write_entry, &descriptor, (long)sizeof descriptor) != 0) return;
+  const unsigned short selector = (unsigned short)(entry << 3 | 7);  /* local table, ring 3 */
+  __asm__ volatile("movw %0, %%gs" : : "r"(selector));
+}
+
+__attribute__((constructor)) static void main_thread_to_local_entry(void) {
+  __asm__ volatile("movw %%gs, %0" : "=r"(shared_gs_selector));
+  gs_to_local_entry();
+}
+
+struct thread_start {
+  void *(*routine)(void *);
+  void *argument;
+};
+
+static void *start_on_local_entry(void *parameter) {
+  struct thread_start start = *(struct thread_start *)parameter;
+  free(parameter);
+  gs_to_local_entry();
+  return start.routine(start.argument);
+}
+
+typedef int (*pthread_create_function)(pthread_t *, const pthread_attr_t *, void *(*)(void *), void *);
+
+/* The C library gives a new thread the shared entry that the creator's %gs names, so
+ * the creator holds the shared selector, with its own base, while it creates one. */
+int pthread_create(pthread_t *thread, const pthread_attr_t *attributes, void *(*routine)(void *), void *argument) {
+  static pthread_create_function next;
+  if (!next) next = (pthread_create_function)dlsym(RTLD_NEXT, "pthread_create");
+  struct thread_start *start = malloc(sizeof *start);
+  if (!start || !next) {
+    free(start);
+    return EAGAIN;
+  }
+  start->routine = routine;
+  start->argument = argument;
+  unsigned short own;
+  __asm__ volatile("movw %%gs, %0" : "=r"(own));
+  pthread_mutex_lock(&local_entries_lock);
+  const struct segments_of_thread now = segments_now();
+  const int local = own != shared_gs_selector && shared_gs_selector;
+  if (local) {
+    set_shared_entry((struct segment_of_thread){shared_gs_selector, now.gs.base});
+    __asm__ volatile("movw %0, %%gs" : : "r"(shared_gs_selector));
+  }
+  const int result = next(thread, attributes, start_on_local_entry, start);
+  if (local) __asm__ volatile("movw %0, %%gs" : : "r"(own));
+  pthread_mutex_unlock(&local_entries_lock);
+  if (result != 0) free(start);
+  return result;
+}
+
+long syscall(long number, ...) {
+  va_list list;
+  va_start(list, number);
+  long a[6];
+  for (int i = 0; i < 6; ++i) a[i] = va_arg(list, long);
+  va_end(list);
+  if (number == SYS_set_thread_area && a[0] && ((struct segment_descriptor *)a[0])->entry_number == (unsigned)-1) {
+    errno = ESRCH;  /* as when every shared entry is taken */
+    return -1;
+  }
+  if (!next_syscall()) {
+    errno = ENOSYS;
+    return -1;
+  }
+  return next_syscall()(number, a[0], a[1], a[2], a[3], a[4], a[5]);
 }
 
 typedef void (*info_handler)(int, siginfo_t *, void *);

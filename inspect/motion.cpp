@@ -112,18 +112,8 @@ bool ParseBox(const std::string& text, Box& box) {
     return std::sscanf(text.c_str(), "%d,%d %dx%d%c", &box.left, &box.top, &box.width, &box.height, &tail) == 4;
 }
 
-RECT ScreenRect(HWND window) {
-    RECT rect{};
-    GetWindowRect(window, &rect);
-    return rect;
-}
-
-RECT ClientOnScreen(HWND window) {
-    RECT rect{};
-    GetClientRect(window, &rect);
-    MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&rect), 2);
-    return rect;
-}
+using winread::ClientRectOnScreen;
+using winread::ScreenRect;
 
 bool Intersects(const RECT& a, const RECT& b) {
     RECT both{};
@@ -217,7 +207,7 @@ void Motion::MouseButton(DWORD flags) const {
 
 bool Motion::PickPointOnControl(std::string& name, POINT& point) {
     std::vector<std::pair<std::string, RECT>> shown;
-    const RECT client = ClientOnScreen(form_);
+    const RECT client = ClientRectOnScreen(form_);
     for (const auto& [controlName, window] : windows_) {
         if (window == form_ || !IsWindowVisible(window)) continue;
         RECT visible{};
@@ -225,7 +215,7 @@ bool Motion::PickPointOnControl(std::string& name, POINT& point) {
         if (!IntersectRect(&visible, &rect, &client)) continue;
         // Inside a parent that cuts it (a page, the panel), only what the parent shows.
         if (HWND parent = GetParent(window); parent && parent != form_) {
-            const RECT parentRect = ClientOnScreen(parent);
+            const RECT parentRect = ClientRectOnScreen(parent);
             if (!IntersectRect(&visible, &visible, &parentRect)) continue;
         }
         shown.emplace_back(controlName, visible);
@@ -257,7 +247,7 @@ std::string Motion::ClickSomewhere(bool twice) {
         MouseButton(MOUSEEVENTF_LEFTDOWN);
         MouseButton(MOUSEEVENTF_LEFTUP);
     }
-    const RECT client = ClientOnScreen(form_);
+    const RECT client = ClientRectOnScreen(form_);
     return std::string(twice ? "double click " : "click ") + name + " at " + std::to_string(point.x - client.left) +
            "," + std::to_string(point.y - client.top);
 }
@@ -395,7 +385,7 @@ std::vector<std::string> Motion::ControlsUnder(const RECT& screen) const {
         if (window == form_ || !IsWindowVisible(window)) continue;
         RECT shown = ScreenRect(window);
         for (HWND parent = GetParent(window); parent; parent = GetParent(parent)) {
-            const RECT holder = ClientOnScreen(parent);
+            const RECT holder = ClientRectOnScreen(parent);
             if (!IntersectRect(&shown, &shown, &holder)) break;
             if (parent == form_) break;
         }
@@ -408,7 +398,7 @@ std::vector<std::string> Motion::ControlsUnder(const RECT& screen) const {
         if (!hasListedChild) names.push_back(name);
     }
     RECT inside{};
-    const RECT client = ClientOnScreen(form_);
+    const RECT client = ClientRectOnScreen(form_);
     IntersectRect(&inside, &screen, &client);
     if (!EqualRect(&inside, &screen)) {
         for (const auto& [name, window] : windows_)

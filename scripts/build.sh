@@ -51,7 +51,8 @@ if [ "$TAMARIN_X86_32" = native ]; then
   echo "== 32-bit host build ($out/host32), run natively"
 else
   # Plain Linux programs need no namespace: ctest starts each through the emulator.
-  emulator=$(command -v qemu-i386-static || command -v qemu-i386) ||
+  emulator=$(x86_32_emulator)
+  [ -n "$emulator" ] ||
     { echo "build: no qemu-i386-static or qemu-i386 to run the 32-bit host tests (scripts/setup.sh installs it)" >&2; exit 1; }
   echo "== 32-bit host build ($out/host32), run through $emulator"
 fi

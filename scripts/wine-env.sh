@@ -36,13 +36,23 @@ TAMARIN_I386_ELF_MASK='\xff\xff\xff\xff\xff\xfe\xfe\x00\xff\xff\xff\xff\xff\xff\
 # page unmapped, so it cannot be 0).
 TAMARIN_QEMU_GUEST_BASE=0x10000
 
+# A 32-bit program that ends with 0 where it runs as one, built into the folder given.
+x86_32_probe_program() {  # folder
+  printf 'int main(void) { return sizeof(void *) == 4 ? 0 : 3; }\n' > "$1/probe.c"
+  cc -m32 "$1/probe.c" -o "$1/probe" 2>"$1/log"
+}
+
+# The user-mode emulator: TAMARIN_QEMU_I386, else the one on the PATH; empty if none.
+x86_32_emulator() {
+  echo "${TAMARIN_QEMU_I386:-$(command -v qemu-i386-static || command -v qemu-i386 || true)}"
+}
+
 x86_32_probe() {
   [ -n "${TAMARIN_X86_32:-}" ] && return 0
   local dir code=0
   dir=$(mktemp -d)
-  printf 'int main(void) { return sizeof(void *) == 4 ? 0 : 3; }\n' > "$dir/probe.c"
   TAMARIN_X86_32=no
-  if ! cc -m32 "$dir/probe.c" -o "$dir/probe" 2>"$dir/log"; then
+  if ! x86_32_probe_program "$dir"; then
     TAMARIN_X86_32_WHY="no 32-bit compiler: cc -m32 failed, package g++-multilib"
   else
     if [ "${TAMARIN_X86_32_EMULATE:-}" = 1 ]; then
@@ -68,8 +78,7 @@ x86_32_native() {
   [ "${TAMARIN_X86_32:-}" = native ] && return 0
   local dir result=1
   dir=$(mktemp -d)
-  printf 'int main(void) { return sizeof(void *) == 4 ? 0 : 3; }\n' > "$dir/probe.c"
-  cc -m32 "$dir/probe.c" -o "$dir/probe" 2>/dev/null && "$dir/probe" 2>/dev/null && result=0
+  x86_32_probe_program "$dir" && "$dir/probe" 2>/dev/null && result=0
   rm -rf "$dir"
   return $result
 }
@@ -80,7 +89,7 @@ x86_32_emulation_probe() {  # a 32-bit probe program
   local qemu out code=0 native_why="kernel without IA32 emulation"
   [ "${TAMARIN_X86_32_EMULATE:-}" != 1 ] || native_why="emulation asked for (TAMARIN_X86_32_EMULATE=1)"
   TAMARIN_X86_32=no
-  qemu=${TAMARIN_QEMU_I386:-$(command -v qemu-i386-static || command -v qemu-i386 || true)}
+  qemu=$(x86_32_emulator)
   if [ -z "$qemu" ]; then
     TAMARIN_X86_32_WHY="$native_why, and no qemu-i386-static (package qemu-user-static; scripts/setup.sh installs it)"
     return 0
@@ -129,8 +138,7 @@ x86_32_enter() {  # command...
     echo "wine-env: the emulator's mend library is not built (wine_env_init builds it into the build folder)" >&2
     return 125
   fi
-  TAMARIN_QEMU_I386=${TAMARIN_QEMU_I386:-$(command -v qemu-i386-static || command -v qemu-i386 || true)} \
-    unshare --user --map-root-user --mount -- "$TAMARIN_SCRIPTS/x86-32-namespace.sh" "$@"
+  TAMARIN_QEMU_I386=$(x86_32_emulator) unshare --user --map-root-user --mount -- "$TAMARIN_SCRIPTS/x86-32-namespace.sh" "$@"
 }
 
 # Builds the library that mends the emulator's faults, from tools/emulation, into the

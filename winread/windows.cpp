@@ -47,6 +47,19 @@ RECT RectInParent(HWND window) {
     return rect;
 }
 
+RECT ScreenRect(HWND window) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+RECT ClientRectOnScreen(HWND window) {
+    RECT rect{};
+    GetClientRect(window, &rect);
+    MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&rect), 2);
+    return rect;
+}
+
 WindowInfo ReadWindowTree(HWND root) {
     WindowInfo info;
     info.handle = root;

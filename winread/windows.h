@@ -26,6 +26,9 @@ std::wstring ClassOf(HWND window);
 // WM_GETTEXT through a timeout, so that a hung program does not hang the reader.
 std::wstring TextOf(HWND window);
 RECT RectInParent(HWND window);
+// The window's rectangle, and its client area's, on the screen.
+RECT ScreenRect(HWND window);
+RECT ClientRectOnScreen(HWND window);
 WindowInfo ReadWindowTree(HWND root);
 // Depth-first search of the direct and indirect children.
 HWND FindDescendant(HWND root, const std::wstring& className, const std::wstring& text = L"*");

@@ -20,6 +20,7 @@
 #include "classlib/win/forms_win.h"
 #include "classlib/win/platform_win.h"
 #include "forms/Unit1.h"
+#include "winread/windows.h"
 
 namespace {
 
@@ -152,12 +153,6 @@ RECT OnScreen(HWND window, RECT rect) {
     return rect;
 }
 
-RECT ClientOnScreen(HWND window) {
-    RECT client{};
-    GetClientRect(window, &client);
-    return OnScreen(window, client);
-}
-
 // Where a windowless control is: its stored place less the form's scroll position
 // when the form holds it, on the screen.
 RECT ExpectedPlace(const TControl& control) {
@@ -171,7 +166,7 @@ RECT ExpectedPlace(const TControl& control) {
 // topRow are the first scrollable column and row in view (1, 1: not scrolled). The one
 // fixed column and row stay where they are.
 RECT ExpectedCell(int col, int row, int leftCol = 1, int topRow = 1) {
-    const RECT client = ClientOnScreen(WindowOf(Form1->StringGrid1));
+    const RECT client = winread::ClientRectOnScreen(WindowOf(Form1->StringGrid1));
     const int shownCol = col == 0 ? 0 : col - leftCol + 1, shownRow = row == 0 ? 0 : row - topRow + 1;
     const int left = client.left + shownCol * kColumnStep, top = client.top + shownRow * kRowStep;
     return RECT{left, top, left + kCellWidth, top + kCellHeight};
@@ -311,7 +306,7 @@ TEST_F(Access, GridCellsAtTheirPlacesAfterTheGridScrolls) {
         Settle();
         const Acc grid = Acc::OfWindow(gridWindow);
         ASSERT_TRUE(grid);
-        const RECT client = ClientOnScreen(gridWindow);
+        const RECT client = winread::ClientRectOnScreen(gridWindow);
         for (int row = 0; row < 5; ++row) {
             for (int col = 0; col < 5; ++col) {
                 SCOPED_TRACE("cell " + std::to_string(col) + "," + std::to_string(row));
@@ -638,9 +633,9 @@ std::string WrongPlaces() {
     const std::vector<long> panelSimple = SimpleChildren(panel);
     if (panelSimple.size() != 1) return "the panel has " + std::to_string(panelSimple.size()) + " simple elements\n";
     check("Label1", panel.Location(panelSimple[0]), ExpectedPlace(*Form1->Label1));
-    check("Form1", form.Location(), ClientOnScreen(WindowOf(Form1)));
-    check("Panel1", panel.Location(), ClientOnScreen(WindowOf(Form1->Panel1)));
-    check("StringGrid1", grid.Location(), ClientOnScreen(WindowOf(Form1->StringGrid1)));
+    check("Form1", form.Location(), winread::ClientRectOnScreen(WindowOf(Form1)));
+    check("Panel1", panel.Location(), winread::ClientRectOnScreen(WindowOf(Form1->Panel1)));
+    check("StringGrid1", grid.Location(), winread::ClientRectOnScreen(WindowOf(Form1->StringGrid1)));
     for (int row = 0; row < 5; ++row)
         for (int col = 0; col < 5; ++col)
             check(("cell " + std::to_string(col) + "," + std::to_string(row)).c_str(), grid.Location(row * 5 + col + 1),

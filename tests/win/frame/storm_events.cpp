@@ -40,7 +40,7 @@ Event EventMaker::Next() {
     Event event;
     std::ostringstream what;
     const HWND form = WindowOf(Form1);
-    const RECT client = ClientScreenRect(form);
+    const RECT client = ClientRectOnScreen(form);
     switch (Pick(0, 10)) {
         case 0:
         case 1: {  // a click on a control, or anywhere in the client area
@@ -126,7 +126,7 @@ POINT EventMaker::PointIn(const RECT& rect) {
 }
 
 POINT EventMaker::PointOnControl() {
-    const RECT client = ClientScreenRect(WindowOf(Form1));
+    const RECT client = ClientRectOnScreen(WindowOf(Form1));
     const std::vector<HWND> controls = VisibleControls();
     for (int attempt = 0; attempt < 8 && !controls.empty(); ++attempt) {
         RECT shown{};

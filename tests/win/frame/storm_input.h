@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "winread/windows.h"
+
 // Sends the events; "" when the system took them all, else what it did not take.
 std::string Send(std::vector<INPUT> inputs);
 
@@ -20,6 +22,6 @@ void AddClick(std::vector<INPUT>& inputs, POINT at);
 // Characters as typed text, whatever the keyboard layout.
 void AddText(std::vector<INPUT>& inputs, const std::wstring& text);
 
-RECT ScreenRect(HWND window);
-RECT ClientScreenRect(HWND window);
+using winread::ClientRectOnScreen;
+using winread::ScreenRect;
 POINT Center(const RECT& rect);

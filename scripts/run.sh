@@ -10,6 +10,8 @@
 # (a prefix of its own, build/wineprefix-desktop-ARCH, with Wine's managed windows).
 # Without one: a virtual display, a screenshot of the main window's own rectangle,
 # then the window is closed with Alt+F4 as a user would, and the exit code is printed.
+# Where no window manager runs, Wine draws the frame, in build/wineprefix-run-ARCH
+# (apart from the tests' prefixes, which are never used here).
 # `run.sh --desktop WxH` starts it inside a Wine desktop window of that size.
 # Either way the script ends with the program's exit code, and ends only what it
 # started: another run's program in the same prefix runs on.

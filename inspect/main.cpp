@@ -31,8 +31,9 @@ const char kUsage[] =
     "usage: tamarin-inspect [--start PATH] [--behaviour] [--json]\n"
     "       tamarin-inspect [--start PATH] --motion SEED [--steps N] [--every K] [--pictures DIR] [--json]\n"
     "  Without --start it attaches to a running Tamarin1.exe (its visible window \"Form1\").\n"
-    "  --start PATH  starts the program, inspects it, closes it with the close box and\n"
-    "                checks that it exits with code 0\n"
+    "  --start PATH  starts the program, inspects it, closes it as a user would (the close\n"
+    "                box, or the system command where a window manager draws the frame)\n"
+    "                and checks that it exits with code 0\n"
     "  --behaviour   also sends real keyboard and mouse input and checks what it does\n"
     "  --json        prints the report as JSON\n"
     "  --motion SEED drives the window with real input from the seed (N steps, default 600)\n"
@@ -128,33 +129,53 @@ HWND FindRunningProgram(DWORD* processId) {
     return search.found;
 }
 
-// A real click on the window's close box: the point of the caption where the window
-// answers "close box" to the hit test.
-bool ClickCloseBox(HWND window) {
+// The point of the caption where the window answers "close box" to the hit test.
+std::optional<POINT> CloseBoxPoint(HWND window) {
     RECT rect{};
     GetWindowRect(window, &rect);
-    for (int y = rect.top + 2; y < rect.top + 40; y += 2) {
-        for (int x = rect.right - 2; x > rect.right - 120; x -= 2) {
-            if (SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) {
-                winread::BringToFront(window);
-                winread::Click(GetDesktopWindow(), POINT{x, y});
-                return true;
-            }
-        }
+    for (int y = rect.top + 2; y < rect.top + 40; y += 2)
+        for (int x = rect.right - 2; x > rect.right - 120; x -= 2)
+            if (SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(x, y)) == HTCLOSE) return POINT{x, y};
+    return std::nullopt;
+}
+
+// Whether the window itself may paint that point of the screen: where a window
+// manager draws the frame, the platform leaves the window no part of it.
+bool PaintsAt(HWND window, POINT point) {
+    RECT rect{};
+    GetWindowRect(window, &rect);
+    HDC dc = GetWindowDC(window);
+    if (!dc) return false;
+    const bool visible = PtVisible(dc, point.x - rect.left, point.y - rect.top);
+    ReleaseDC(window, dc);
+    return visible;
+}
+
+// Closes the window as a user would on this desktop: a real click on the close box
+// where the platform draws the frame; else the window's own system command, which is
+// what a window manager's close sends. Returns the way, for the report.
+std::string CloseAsUser(HWND window) {
+    const std::optional<POINT> box = CloseBoxPoint(window);
+    winread::BringToFront(window);
+    if (box && PaintsAt(window, *box)) {
+        winread::Click(GetDesktopWindow(), *box);
+        return "closed with a click on the close box at " + std::to_string(box->x) + "," + std::to_string(box->y);
     }
-    return false;
+    PostMessageW(window, WM_SYSCOMMAND, SC_CLOSE, 0);
+    return box ? "closed through the system command SC_CLOSE: the frame at the close box (" + std::to_string(box->x) +
+                     "," + std::to_string(box->y) + ") is not the window's to paint (a window manager draws it)"
+               : "closed through the system command SC_CLOSE: no point of the caption answers HTCLOSE";
 }
 
 void CloseAndCheckExit(const winread::Process& program, HWND window, const inspect::ExpectedControl* expected,
                        inspect::Report& report) {
-    const bool clicked = ClickCloseBox(window);
+    const std::string way = CloseAsUser(window);
     DWORD code = 0;
     const bool exited = program.WaitForExit(10000, &code);
     if (!expected) return;
+    report.Control(expected->name).note = way;
     for (const auto& [fact, value] : expected->facts) {
-        inspect::Reading reading = inspect::Read(!clicked  ? "no close box found"
-                                                 : !exited ? "still running 10 s after the close box"
-                                                           : std::to_string(code));
+        inspect::Reading reading = inspect::Read(exited ? std::to_string(code) : "still running 10 s after it was " + way);
         report.Compare(expected->name, fact, value, reading);
     }
 }

@@ -5,17 +5,31 @@
 # cannot run either way it says why and fails; `run.sh --twin` starts the x86-64 twin
 # instead, when asked. It builds only what it starts: the host tools the build needs and
 # that one program. Each stage is named as it starts.
-# With a DISPLAY the window opens there and the script waits until it is closed.
+# With a DISPLAY the window opens there and the script waits until it is closed; where a
+# window manager runs there, the window is the manager's to decorate, move and close
+# (a prefix of its own, build/wineprefix-desktop-ARCH, with Wine's managed windows).
 # Without one: a virtual display, a screenshot of the main window's own rectangle,
 # then the window is closed with Alt+F4 as a user would, and the exit code is printed.
+# Where no window manager runs, Wine draws the frame, in build/wineprefix-run-ARCH
+# (apart from the tests' prefixes, which are never used here).
+# `run.sh --desktop WxH` starts it inside a Wine desktop window of that size.
+# Either way the script ends with the program's exit code, and ends only what it
+# started: another run's program in the same prefix runs on.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${TAMARIN_BUILD:-$root/build}
 arch=i686
-if [ "${1:-}" = --twin ]; then
-  arch=x86_64
-  shift
-fi
+desktop=
+while [ $# -gt 0 ]; do
+  case $1 in
+    --twin) arch=x86_64; shift ;;
+    --desktop)
+      [[ "${2:-}" =~ ^[1-9][0-9]{2,4}x[1-9][0-9]{2,4}$ ]] ||
+        { echo "run: --desktop takes the size of Wine's desktop window as WIDTHxHEIGHT, e.g. 1024x768, not '${2:-}'" >&2; exit 2; }
+      desktop=$2; shift 2 ;;
+    *) break ;;
+  esac
+done
 echo "== packages"
 "$root/scripts/setup.sh"
 source "$root/scripts/wine-env.sh"
@@ -25,7 +39,9 @@ if [ "$arch" = i686 ] && [ "$TAMARIN_X86_32" = no ]; then
   echo "run: the release cannot run here: 32-bit x86 $TAMARIN_X86_32_WHY (scripts/run.sh --twin starts the x86-64 twin)" >&2
   exit 1
 fi
-"$root/scripts/build.sh" --only "$arch" Tamarin1
+targets=(Tamarin1)
+[ -z "$desktop" ] || targets+=(on_desktop)
+"$root/scripts/build.sh" --only "$arch" "${targets[@]}"
 exe="$out/$arch/Tamarin1.exe"
 started="$(basename "$exe") ($(pe_kind "$exe"))"
 case $arch/$TAMARIN_X86_32 in
@@ -36,24 +52,50 @@ esac
 echo "== $started: $exe"
 
 trap wine_env_stop EXIT
-wine_env_init "$out" "$arch"   # names its stage: the Wine prefix
-
+# The prefix: managed windows only where a window manager runs to manage them.
+use=run
 if [ -n "${DISPLAY:-}" ]; then
-  echo "== Tamarin1 on $DISPLAY"
-  wine_server_start
-  set +e
-  wine_run "$arch" "$exe" "$@"
-  code=$?
-  set -e
-  echo "Tamarin1 exit code: $code"
-  exit 0
+  if manager=$(wine_window_manager); then
+    use=desktop
+    echo "== Tamarin1 on $DISPLAY, managed by its window manager ($manager)"
+  else
+    echo "== Tamarin1 on $DISPLAY, no window manager there (none sets _NET_SUPPORTING_WM_CHECK): Wine draws the frame"
+  fi
+else
+  echo "== Tamarin1 on a virtual display"
+  wine_display_start
+fi
+wine_env_init "$out" "$arch" "$use"   # names its stage: the Wine prefix
+wine_server_start
+
+command=("$exe" "$@")
+if [ -n "$desktop" ]; then
+  # A desktop of each size (its name says it), whose window Wine's explorer opens when
+  # the first program starts there; the program's own exit code comes back.
+  name="Tamarin1-$desktop"
+  wine_run "$arch" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v "$name" /d "$desktop" /f >/dev/null ||
+    { echo "run: the size of the desktop $name cannot be written to $WINEPREFIX's registry" >&2; exit 1; }
+  command=("$out/$arch/tests/win/desktop/on_desktop.exe" "$name" "${command[@]}")
+  echo "== inside Wine's desktop window \"$name - Wine desktop\" ($desktop)"
 fi
 
-echo "== Tamarin1 on a virtual display"
-wine_display_start
-wine_server_start
-wine_run "$arch" "$exe" "$@" &
+if [ -z "${TAMARIN_XVFB_PID:-}" ]; then
+  # On the user's display: the user closes the window.
+  wine_run "$arch" "${command[@]}" &
+  app=$!
+  TAMARIN_STARTED=$app
+  set +e
+  wait "$app"
+  code=$?
+  set -e
+  TAMARIN_STARTED=
+  echo "Tamarin1 exit code: $code"
+  exit "$code"
+fi
+
+wine_run "$arch" "${command[@]}" &
 app=$!
+TAMARIN_STARTED=$app
 # Through the emulator the window takes some seconds to come; either way a window that
 # never comes is a failure, after a limit.
 limit=20
@@ -71,15 +113,15 @@ if [ -z "$window" ]; then
   else
     wait "$app" && code=0 || code=$?
     echo "run: Tamarin1 ended with exit code $code before its main window appeared" >&2
+    [ "$code" = 0 ] || exit "$code"
   fi
-  kill "$app" 2>/dev/null || true
-  wait "$app" 2>/dev/null || true
   exit 1
 fi
 sleep 1   # let the controls paint
 shot="$out/artifacts/screenshot.png"
 mkdir -p "$(dirname "$shot")"
 # Wine draws the frame itself (no window manager), so the X window is the whole window.
+# Inside Wine's desktop window it is a window of that one, and the same holds.
 import -window "$window" "$shot"
 echo "screenshot: $shot ($(identify -format '%wx%h' "$shot"))"
 xdotool windowfocus --sync "$window" 2>/dev/null || true
@@ -91,7 +133,6 @@ for _ in $(seq $((limit * 10))); do
 done
 if kill -0 "$app" 2>/dev/null; then
   echo "run: Tamarin1 did not end within $limit s of Alt+F4" >&2
-  kill "$app" 2>/dev/null || true
   exit 1
 fi
 set +e

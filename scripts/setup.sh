@@ -9,7 +9,8 @@ packages=(
   cmake ninja-build g++ clang libclang-rt-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools
   googletest libbenchmark-dev
-  wine64 xvfb xdotool imagemagick fonts-horai-umefont
+  wine64 fonts-wine xvfb xdotool x11-utils imagemagick fonts-horai-umefont
+  openbox wmctrl
   python3 locales
   g++-multilib
 )

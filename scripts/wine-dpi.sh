@@ -10,7 +10,7 @@ wine_dpi_prefix() {  # pixels per inch
   case $ppi in
     '' | *[!0-9]*) echo "wine-dpi: pixels per inch must be a number, not '$ppi'" >&2; return 1 ;;
   esac
-  if [ -z "$base" ] || [ ! -f "$base/.tamarin-prefix-v4" ]; then
+  if [ -z "$base" ] || [ ! -f "$base/$TAMARIN_PREFIX_MARKER" ]; then
     echo "wine-dpi: no good prefix to copy (call wine_env_init first): '${base}'" >&2
     return 1
   fi

@@ -258,11 +258,36 @@ wine_env_locale() {  # build folder
   { export LANG=$name LC_ALL=$name; } 2>/dev/null
 }
 
-# The environment for one architecture's programs: its loader as $WINE and a prefix of
-# its own (the twin's is build/wineprefix, the release's build/wineprefix-i686). The
-# prefix is marked good only when it was created and configured without a failure.
-wine_env_init() {  # build folder [i686 | x86_64, default x86_64]
-  local out arch=${2:-x86_64}
+# What a good prefix holds; a prefix made for an older one is made anew.
+TAMARIN_PREFIX_MARKER=.tamarin-prefix-v5
+# Where Debian's fonts-wine puts the fonts Wine itself ships (Marlett draws the caption
+# buttons of the frames Wine draws); Wine finds them only through a prefix's font path.
+TAMARIN_WINE_FONTS=/usr/share/wine/fonts
+
+# The prefix of one use: each has a server of its own, so that one use never changes,
+# stacks with or ends the programs of another.
+#   tests    the tests, on a virtual display without a window manager: build/wineprefix
+#            (the twin), build/wineprefix-i686 (the release); Managed = "N": Wine draws
+#            the frames itself and a close takes milliseconds;
+#   run      run.sh and inspect.sh on a display without a window manager (a virtual one
+#            of their own): build/wineprefix-run-ARCH, as the tests' but apart from them;
+#   desktop  run.sh and inspect.sh on a desktop with a window manager:
+#            build/wineprefix-desktop-ARCH, Wine's default managed windows;
+#   wm       the tests under a window manager: build/wineprefix-wm-ARCH, managed.
+wine_prefix_of() {  # build folder, i686 | x86_64, use
+  case $3 in
+    tests) [ "$2" = x86_64 ] && echo "$1/wineprefix" || echo "$1/wineprefix-$2" ;;
+    run|desktop|wm) echo "$1/wineprefix-$3-$2" ;;
+    *) echo "wine-env: no prefix for the use '$3' (tests, run, desktop, wm)" >&2; return 1 ;;
+  esac
+}
+
+# The environment for one architecture's programs in the prefix of one use (above):
+# its loader as $WINE, $WINEPREFIX, and TAMARIN_WINE_MANAGED (Y where a window manager
+# manages the windows). The prefix is marked good only when it was created and
+# configured without a failure.
+wine_env_init() {  # build folder [i686 | x86_64, default x86_64] [use, default tests]
+  local out arch=${2:-x86_64} use=${3:-tests} managed=N
   mkdir -p "$1"
   out=$(cd "$1" && pwd)  # Wine takes only an absolute WINEPREFIX
   wine_env_locale "$out"
@@ -284,18 +309,23 @@ wine_env_init() {  # build folder [i686 | x86_64, default x86_64]
     echo "wine-env: Wine's $arch loader $WINE is missing (scripts/setup.sh installs it)" >&2
     return 1
   fi
-  export WINEPREFIX="$out/wineprefix" WINESERVER=$TAMARIN_WINESERVER WINEARCH=win64
-  [ "$arch" = x86_64 ] || WINEPREFIX="$out/wineprefix-$arch"
+  WINEPREFIX=$(wine_prefix_of "$out" "$arch" "$use") || return 1
+  case $use in desktop|wm) managed=Y ;; esac
+  export WINEPREFIX WINESERVER=$TAMARIN_WINESERVER WINEARCH=win64 TAMARIN_WINE_MANAGED=$managed
   export WINEDEBUG=-all
   export WINEDLLOVERRIDES="mscoree,mshtml="
-  local marker="$WINEPREFIX/.tamarin-prefix-v4"
+  if [ ! -f "$TAMARIN_WINE_FONTS/marlett.ttf" ]; then
+    echo "wine-env: Wine's own fonts are missing ($TAMARIN_WINE_FONTS/marlett.ttf; package fonts-wine, scripts/setup.sh installs it)" >&2
+    return 1
+  fi
+  local marker="$WINEPREFIX/$TAMARIN_PREFIX_MARKER"
   if [ -f "$marker" ] && { [ "$arch" = x86_64 ] || [ -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]; }; then
     echo "== Wine prefix: $WINEPREFIX ($LANG)"
     return 0
   fi
   echo "== Wine prefix: creating $WINEPREFIX ($LANG)"
   rm -rf "$WINEPREFIX"
-  local log="$out/wineprefix-$arch.log"
+  local log="$WINEPREFIX.log"
   # Made where 32-bit programs run, so that wineboot fills both halves of the prefix
   # (the twin's too: a PE32 may be started there, as the replay script does).
   x86_32_server_outside
@@ -310,11 +340,13 @@ wine_env_init() {  # build folder [i686 | x86_64, default x86_64]
     echo "wine-env: $WINEPREFIX has an empty 32-bit system folder (syswow64): wineboot could not run 32-bit Wine; is wine32:i386 installed? its output is in $log" >&2
     return 1
   fi
-  # No window manager under Xvfb: let Wine draw frames itself (a close then takes
-  # milliseconds), and map the window font onto a face of the same metrics.
-  local reg="$out/tamarin-prefix.reg"
+  # Managed as the use asks (above); Wine's own fonts found through the prefix's font
+  # path, a DOS path (Z: is the root); the window font mapped onto a face of the same
+  # metrics.
+  local reg="$WINEPREFIX.reg" fonts="Z:${TAMARIN_WINE_FONTS//\//\\}"
   printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
-    '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]' '"Managed"="N"' '"Decorated"="Y"' '' \
+    '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]' "\"Managed\"=\"$managed\"" '"Decorated"="Y"' '' \
+    '[HKEY_CURRENT_USER\Software\Wine\Fonts]' "\"Path\"=\"${fonts//\\/\\\\}\"" '' \
     '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]' \
     '"ＭＳ Ｐゴシック"="Ume P Gothic"' '"MS PGothic"="Ume P Gothic"' '' \
     '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]' \
@@ -325,12 +357,13 @@ wine_env_init() {  # build folder [i686 | x86_64, default x86_64]
     return 1
   fi
   # regedit ends with 0 on a file it could not read; ask for one value of each key.
-  local entry key value expected
-  for entry in 'HKCU\Software\Wine\X11 Driver|Managed|N' \
+  local entry key value expected got
+  for entry in "HKCU\\Software\\Wine\\X11 Driver|Managed|$managed" "HKCU\\Software\\Wine\\Fonts|Path|$fonts" \
                'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes|MS PGothic|Ume P Gothic'; do
     IFS='|' read -r key value expected <<<"$entry"
-    if ! wine_command "$TAMARIN_WINE_X86_64" reg query "$key" /v "$value" 2>>"$log" | tr -d '\r' |
-         grep -q "^[[:space:]]*$value[[:space:]]*REG_SZ[[:space:]]*$expected\$"; then
+    got=$(wine_command "$TAMARIN_WINE_X86_64" reg query "$key" /v "$value" 2>>"$log" | tr -d '\r' |
+          sed -n "s/^[[:space:]]*$value[[:space:]]\{1,\}REG_SZ[[:space:]]\{1,\}//p")
+    if [ "$got" != "$expected" ]; then
       echo "wine-env: $WINEPREFIX lacks $key\\$value = \"$expected\" after regedit; see $log" >&2
       return 1
     fi
@@ -358,23 +391,76 @@ wine_display_start() {
   export DISPLAY=":$number"
 }
 
+# A prefix's server is shared by every script that runs programs there at the same time
+# (two run.sh side by side): each script signs in as it starts the server, under a lock,
+# in the folder "$WINEPREFIX.users" (one file per script: its process id and start
+# time), and the last one to leave ends the server; the others leave it running.
+wine_script_stamp() {  # process id: its start time, so that a reused id is not taken for it
+  local stat
+  stat=$(cat "/proc/$1/stat" 2>/dev/null) || return 1
+  stat=${stat##*) }
+  set -- $stat
+  echo "${20}"
+}
+
 wine_server_start() {
-  wine_command "$WINESERVER" -p >/dev/null 2>&1 || true
+  local users="$WINEPREFIX.users" me=$BASHPID  # a subshell that runs programs signs in as itself
+  mkdir -p "$users"
+  (
+    flock -x 9
+    wine_script_stamp "$me" > "$users/$me"
+    # The server must not hold the lock open: it outlives this script.
+    wine_command "$WINESERVER" -p >/dev/null 2>&1 9>&- || true
+  ) 9>"$users/lock"
   # The first program starts Wine's desktop and services; started here, they do not
   # inherit (and hold open) the output pipe of the test runner.
   wine_command "$WINE" cmd /c exit >/dev/null 2>&1 || true
 }
 
-# Ends the server of the current prefix and every program in it.
+# Signs this script out of the current prefix; where no other script that signed in
+# still runs, ends the server and every program in it, and waits until it has ended.
 wine_server_stop() {
-  [ -n "${WINESERVER:-}" ] && [ -n "${WINEPREFIX:-}" ] && wine_command "$WINESERVER" -k >/dev/null 2>&1 || true
+  [ -n "${WINESERVER:-}" ] && [ -n "${WINEPREFIX:-}" ] || return 0
+  local users="$WINEPREFIX.users" me=$BASHPID
+  mkdir -p "$users" 2>/dev/null || return 0
+  (
+    flock -x 9
+    rm -f "$users/$me"
+    for entry in "$users"/[0-9]*; do
+      [ -f "$entry" ] || continue
+      if [ "$(wine_script_stamp "${entry##*/}")" = "$(cat "$entry")" ]; then
+        exit 0
+      fi
+      rm -f "$entry"
+    done
+    wine_command "$WINESERVER" -k >/dev/null 2>&1 9>&- || true
+    wine_command "$WINESERVER" -w >/dev/null 2>&1 9>&- || true
+  ) 9>"$users/lock"
 }
 
+# Ends what this script started: the programs it named in TAMARIN_STARTED (process ids),
+# its part of the prefix's server (wine_server_stop) and its virtual display.
 wine_env_stop() {
+  local pid
+  for pid in ${TAMARIN_STARTED:-}; do
+    kill "$pid" 2>/dev/null || true
+  done
   wine_server_stop
   if [ -n "${TAMARIN_XVFB_PID:-}" ]; then
     kill "$TAMARIN_XVFB_PID" 2>/dev/null || true
     wait "$TAMARIN_XVFB_PID" 2>/dev/null || true
     TAMARIN_XVFB_PID=
   fi
+}
+
+# The name of the window manager on $DISPLAY, as it announces itself to programs
+# (_NET_SUPPORTING_WM_CHECK on the root window names a window of the manager that
+# names itself again); fails where none announces itself.
+wine_window_manager() {
+  local id name
+  id=$(xprop -root -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | sed -n 's/.*window id # \(0x[0-9a-f]*\).*/\1/p')
+  [ -n "$id" ] || return 1
+  xprop -id "$id" -notype _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q "# $id\$" || return 1
+  name=$(xprop -id "$id" -notype _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p')
+  echo "${name:-a window manager without a name}"
 }

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Checks this platform with the inspector: builds Tamarin1 and tamarin-inspect (the
+# release's, or the x86-64 twin's with --twin), starts the inspector with
+# `--start Tamarin1.exe` and the options given, prints its report and ends with its exit
+# code (the facts that differ or cannot be read; 255: it could not inspect).
+#   scripts/inspect.sh [--twin] [INSPECTOR OPTIONS...]
+# On the user's DISPLAY where one is given (managed by its window manager where one
+# runs, as run.sh does), on a virtual display of its own otherwise.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+out=${TAMARIN_BUILD:-$root/build}
+arch=i686
+if [ "${1:-}" = --twin ]; then
+  arch=x86_64
+  shift
+fi
+echo "== packages"
+"$root/scripts/setup.sh"
+source "$root/scripts/wine-env.sh"
+x86_32_probe
+export TAMARIN_SET_UP=1
+if [ "$arch" = i686 ] && [ "$TAMARIN_X86_32" = no ]; then
+  echo "inspect: the release cannot run here: 32-bit x86 $TAMARIN_X86_32_WHY (scripts/inspect.sh --twin checks the x86-64 twin)" >&2
+  exit 1
+fi
+"$root/scripts/build.sh" --only "$arch" Tamarin1 tamarin-inspect
+
+trap wine_env_stop EXIT
+use=run
+if [ -n "${DISPLAY:-}" ]; then
+  if manager=$(wine_window_manager); then
+    use=desktop
+    echo "== on $DISPLAY, managed by its window manager ($manager)"
+  else
+    echo "== on $DISPLAY, no window manager there (none sets _NET_SUPPORTING_WM_CHECK): Wine draws the frame"
+  fi
+else
+  echo "== on a virtual display"
+  wine_display_start
+fi
+wine_env_init "$out" "$arch" "$use"
+wine_server_start
+
+program="Z:${out//\//\\}\\$arch\\Tamarin1.exe"
+echo "== tamarin-inspect --start $program $*"
+wine_run "$arch" "$out/$arch/tamarin-inspect.exe" --start "$program" "$@" &
+TAMARIN_STARTED=$!
+set +e
+wait "$TAMARIN_STARTED"
+code=$?
+set -e
+TAMARIN_STARTED=
+exit "$code"

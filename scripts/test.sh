@@ -30,13 +30,19 @@ run_ctest() {  # label, tree, ctest arguments...
   [ $code -eq 0 ] || status=1
 }
 
+# Tests run side by side, as many as the machine has cores (TAMARIN_TEST_JOBS to set);
+# each Windows-side test program gets a display and a prefix copy of its own.
+jobs=${TAMARIN_TEST_JOBS:-$(nproc)}
+export TAMARIN_TEST_ISOLATION=1
 echo "== host tests"
-run_ctest "host" "$out/host" -j2
+run_ctest "host" "$out/host" -j"$jobs"
 echo "== 32-bit host tests"
-run_ctest "host, 32-bit x86" "$out/host32" -j2
+run_ctest "host, 32-bit x86" "$out/host32" -j"$jobs"
 
 trap 'wine_env_stop; rm -rf "$logs"' EXIT
 wine_display_start
+# The two Windows trees run at once, each into a log of its own, shown as it ends.
+declare -A tree_label tree_pid
 for arch in $(wine_architectures); do
   if [ "$arch" = i686 ]; then
     case $TAMARIN_X86_32 in
@@ -46,13 +52,29 @@ for arch in $(wine_architectures); do
   else
     label="x86-64 (the twin, 64-bit Wine)"
   fi
-  echo "== Windows-side tests: $label"
-  export TAMARIN_ARTIFACTS="$out/artifacts/$arch"
-  mkdir -p "$TAMARIN_ARTIFACTS"
-  wine_env_init "$out" "$arch"
-  wine_server_start
-  run_ctest "$label" "$out/$arch"
-  wine_server_stop
+  echo "== Windows-side tests: $label (started; its output follows when it ends)"
+  tree_label[$arch]=$label
+  (
+    export TAMARIN_ARTIFACTS="$out/artifacts/$arch"
+    mkdir -p "$TAMARIN_ARTIFACTS"
+    wine_env_init "$out" "$arch" || exit 125
+    wine_server_start
+    code=0
+    ctest --test-dir "$out/$arch" --no-tests=error --output-on-failure -j"$jobs" || code=$?
+    wine_server_stop
+    exit $code
+  ) >"$logs/$arch.log" 2>&1 &
+  tree_pid[$arch]=$!
+done
+for arch in $(wine_architectures); do
+  code=0
+  wait "${tree_pid[$arch]}" || code=$?
+  echo "== Windows-side tests: ${tree_label[$arch]}"
+  cat "$logs/$arch.log"
+  summary=$(grep -E '^[0-9]+% tests passed' "$logs/$arch.log" | tail -n 1 || true)
+  [ -n "$summary" ] || summary="no summary from ctest (exit code $code)"
+  summaries+=("${tree_label[$arch]}: $summary")
+  [ $code -eq 0 ] || status=1
 done
 # Where the release ran natively, the emulated way is tried too, on the tests that
 # check the machine, the inspector and the shell: the machines that need it are many.
@@ -67,7 +89,7 @@ if [ "$TAMARIN_X86_32" = native ]; then
     mkdir -p "$TAMARIN_ARTIFACTS"
     wine_env_init "$out" i686
     wine_server_start
-    run_ctest "$label" "$out/i686" -R '^(fault_report_test|inspect_test|shell_test)$'
+    run_ctest "$label" "$out/i686" -j"$jobs" -R '^(fault_report_test|inspect_test|shell_test)$'
     wine_server_stop
   else
     summaries+=("$label: not run here ($TAMARIN_X86_32_WHY)")

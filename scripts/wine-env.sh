@@ -438,6 +438,50 @@ wine_server_stop() {
   ) 9>"$users/lock"
 }
 
+# Runs a command with a private display and a private copy of the current prefix, so
+# that tests side by side share no server, desktop, focus or clipboard. The copy is made
+# in a moment: the system folders, which nothing writes after wineboot, are hard links;
+# everything else (the registry, which the server rewrites in place, the user folders,
+# the fonts) is copied. Both go when the command ends; its exit code is returned.
+wine_isolated() {  # command...
+  local origin=${WINEPREFIX:-} copy code=0 saved_display=${DISPLAY:-} saved_xvfb=${TAMARIN_XVFB_PID:-}
+  if [ -z "$origin" ] || [ ! -d "$origin/drive_c" ]; then
+    echo "wine-env: no prefix to copy for an isolated run (WINEPREFIX='$origin')" >&2
+    return 125
+  fi
+  copy=$(mktemp -d "$origin.test-XXXXXX") || return 125
+  if ! wine_prefix_copy "$origin" "$copy"; then
+    rm -rf "$copy"
+    return 125
+  fi
+  if ! wine_display_start; then
+    rm -rf "$copy"
+    return 125
+  fi
+  WINEPREFIX=$copy TAMARIN_ISOLATED=1 "$@" || code=$?
+  WINEPREFIX=$copy wine_server_command -k >/dev/null 2>&1 || true
+  WINEPREFIX=$copy wine_server_command -w >/dev/null 2>&1 || true
+  kill "$TAMARIN_XVFB_PID" 2>/dev/null || true
+  wait "$TAMARIN_XVFB_PID" 2>/dev/null || true
+  TAMARIN_XVFB_PID=$saved_xvfb
+  DISPLAY=$saved_display
+  rm -rf "$copy"
+  return $code
+}
+
+wine_prefix_copy() {  # from, to
+  local from=$1 to=$2 entry linked='drive_c/windows/system32 drive_c/windows/syswow64 drive_c/windows/winsxs'
+  # Everything but the linked folders, by value (symbolic links such as dosdevices kept).
+  (cd "$from" && tar --exclude=./drive_c/windows/system32 --exclude=./drive_c/windows/syswow64 \
+     --exclude=./drive_c/windows/winsxs -cf - .) | (cd "$to" && tar -xf -) ||
+    { echo "wine-env: could not copy $from to $to" >&2; return 1; }
+  for entry in $linked; do
+    [ -d "$from/$entry" ] || continue
+    cp -al "$from/$entry" "$to/$entry" ||
+      { echo "wine-env: could not link $from/$entry into $to" >&2; return 1; }
+  done
+}
+
 # Ends what this script started: the programs it named in TAMARIN_STARTED (process ids),
 # its part of the prefix's server (wine_server_stop) and its virtual display.
 wine_env_stop() {

@@ -32,7 +32,8 @@ struct ExitCase {
     const char* name;
     int differing;
     int unreadable;          // facts nobody excuses ("StringGrid1 cells")
-    int excused;             // "UpDown1 increment"
+    int excused;             // "UpDown1 increment", for the reason the list names
+    int otherReason;         // "UpDown1 increment", unreadable for another reason
     int exitCode;
 };
 
@@ -43,19 +44,22 @@ TEST_P(ExitCode, CountsFailuresUpTo254) {
     Report report;
     for (int i = 0; i < c.differing; ++i) report.Compare("Memo1", "rect " + std::to_string(i), "8,80 145x41", Read("9,80 145x41"));
     for (int i = 0; i < c.unreadable; ++i) report.Compare("StringGrid1", "cells", "5 x 5", Unreadable("no reader library"));
-    for (int i = 0; i < c.excused; ++i) report.Compare("UpDown1", "increment", "1", Unreadable("no steps"));
+    for (int i = 0; i < c.excused; ++i) report.Compare("UpDown1", "increment", "1", Unreadable(inspect::kUpDownReportsNoSteps));
+    for (int i = 0; i < c.otherReason; ++i)
+        report.Compare("UpDown1", "increment", "1", Unreadable("the window did not answer UDM_GETACCEL"));
     report.Compare("Button1", "text", "Button1", Read("Button1"));
     EXPECT_EQ(c.exitCode, inspect::ExitCodeFor(report));
 }
 
 const ExitCase kExitCases[] = {
-    {"AllOk", 0, 0, 0, 0},
-    {"OneDifference", 1, 0, 0, 1},
-    {"UnreadableCounts", 0, 1, 0, 1},
-    {"ExcusedUnreadableDoesNot", 0, 0, 1, 0},
-    {"Both", 2, 1, 1, 3},
-    {"StopsAt254", 300, 0, 0, 254},
-    {"At256NotZero", 256, 0, 0, 254},
+    {"AllOk", 0, 0, 0, 0, 0},
+    {"OneDifference", 1, 0, 0, 0, 1},
+    {"UnreadableCounts", 0, 1, 0, 0, 1},
+    {"ExcusedUnreadableDoesNot", 0, 0, 1, 0, 0},
+    {"ExcusedOnlyForTheListedReason", 0, 0, 0, 1, 1},
+    {"Both", 2, 1, 1, 0, 3},
+    {"StopsAt254", 300, 0, 0, 0, 254},
+    {"At256NotZero", 256, 0, 0, 0, 254},
 };
 INSTANTIATE_TEST_SUITE_P(Table, ExitCode, testing::ValuesIn(kExitCases),
                          [](const testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });

@@ -379,16 +379,10 @@ void Motion::Check(int step, MotionRun& run, const std::function<void(const std:
                 repainted.pixels[at] = onScreen.pixels[at];
             }
 
+    const winread::PixelDifference compared = winread::Compare(onScreen, repainted);
     MotionDifference difference;
-    RECT bounds{onScreen.width, onScreen.height, 0, 0};
-    for (int y = 0; y < onScreen.height; ++y)
-        for (int x = 0; x < onScreen.width; ++x) {
-            const size_t at = static_cast<size_t>(y) * onScreen.width + x;
-            if (onScreen.pixels[at] == repainted.pixels[at]) continue;
-            ++difference.pixels;
-            bounds = RECT{std::min<LONG>(bounds.left, x), std::min<LONG>(bounds.top, y), std::max<LONG>(bounds.right, x + 1),
-                          std::max<LONG>(bounds.bottom, y + 1)};
-        }
+    difference.pixels = compared.pixels;
+    const RECT bounds = compared.bounds;
     if (difference.pixels > 0) {
         difference.step = step;
         difference.what = "differs from a full repaint";

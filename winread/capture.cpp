@@ -117,4 +117,24 @@ Picture CaptureDc(HDC source, const RECT& rect, OneColour oneColour) {
     return picture;
 }
 
+PixelDifference Compare(const Picture& before, const Picture& after) {
+    PixelDifference difference;
+    if (before.width != after.width || before.height != after.height) {
+        difference.pixels = std::max(before.width * before.height, after.width * after.height);
+        difference.bounds = RECT{0, 0, std::max(before.width, after.width), std::max(before.height, after.height)};
+        return difference;
+    }
+    RECT& b = difference.bounds;
+    b = RECT{before.width, before.height, 0, 0};
+    for (int y = 0; y < before.height; ++y)
+        for (int x = 0; x < before.width; ++x) {
+            if (before.At(x, y) == after.At(x, y)) continue;
+            ++difference.pixels;
+            b = RECT{std::min<LONG>(b.left, x), std::min<LONG>(b.top, y), std::max<LONG>(b.right, x + 1),
+                     std::max<LONG>(b.bottom, y + 1)};
+        }
+    if (difference.pixels == 0) b = RECT{};
+    return difference;
+}
+
 }  // namespace winread

@@ -31,4 +31,11 @@ Picture CaptureWindow(HWND window);
 // The pixels of a rectangle of a device context.
 Picture CaptureDc(HDC source, const RECT& rect, OneColour oneColour = OneColour::IsAnError);
 
+struct PixelDifference {
+    int pixels = 0;
+    RECT bounds{};  // picture coordinates of the differing pixels; empty where none differ
+};
+// Pictures of different sizes differ in every pixel of the larger.
+PixelDifference Compare(const Picture& before, const Picture& after);
+
 }  // namespace winread

@@ -1,35 +1,11 @@
 #include "tests/win/frame/window_image.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <utility>
 
 #include "tests/win/harness/harness.h"
-
-PixelDifference Compare(const WindowImage& before, const WindowImage& after) {
-    PixelDifference difference;
-    if (before.width != after.width || before.height != after.height) {
-        difference.pixels = std::max(before.width * before.height, after.width * after.height);
-        difference.bounds = RECT{0, 0, std::max(before.width, after.width), std::max(before.height, after.height)};
-        return difference;
-    }
-    difference.bounds = RECT{before.width, before.height, 0, 0};
-    for (int y = 0; y < before.height; ++y) {
-        for (int x = 0; x < before.width; ++x) {
-            const size_t at = static_cast<size_t>(y) * before.width + x;
-            if (before.pixels[at] == after.pixels[at]) continue;
-            ++difference.pixels;
-            difference.bounds.left = std::min<LONG>(difference.bounds.left, x);
-            difference.bounds.top = std::min<LONG>(difference.bounds.top, y);
-            difference.bounds.right = std::max<LONG>(difference.bounds.right, x + 1);
-            difference.bounds.bottom = std::max<LONG>(difference.bounds.bottom, y + 1);
-        }
-    }
-    if (difference.pixels == 0) difference.bounds = RECT{};
-    return difference;
-}
 
 namespace {
 

@@ -7,18 +7,15 @@
 
 #include "winread/capture.h"
 
-// The window reader's pictures: CaptureWindow takes the whole window, frame and
-// children included, with carets hidden, and throws std::runtime_error, naming the
-// call, when the picture cannot be taken or comes out one colour.
+// The window reader's pictures and their comparison: CaptureWindow takes the whole
+// window, frame and children included, with carets hidden, and throws
+// std::runtime_error, naming the call, when the picture cannot be taken or comes
+// out one colour.
 using WindowImage = winread::Picture;
 using winread::CaptureWindow;
+using winread::Compare;
+using winread::PixelDifference;
 
-struct PixelDifference {
-    int pixels = 0;
-    RECT bounds{};  // window coordinates of the differing pixels
-};
-
-PixelDifference Compare(const WindowImage& before, const WindowImage& after);
 // Captures the window, repaints it and all its children from scratch, captures
 // again and compares the two.
 PixelDifference CompareWithFullRepaint(HWND window);

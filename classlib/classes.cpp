@@ -46,6 +46,8 @@ TComponent::TComponent(TComponent* owner) {
     if (owner) owner->InsertComponent(this);
 }
 
+TAMARIN_SETTER(TComponent, Tag, int32_t, tag_)
+
 TComponent::~TComponent() {
     DestroyComponents();
     if (owner_) owner_->RemoveComponent(this);

@@ -80,7 +80,7 @@ public:
     void SetSubComponent(bool value) { subComponent_ = value; }
 
     int32_t Tag() const { return tag_; }
-    void SetTag(int32_t value) { tag_ = value; }
+    void SetTag(int32_t value);
     // Design-surface position of a component that is not a control; no effect at run time.
     int16_t DesignLeft() const { return designLeft_; }
     int16_t DesignTop() const { return designTop_; }
@@ -100,6 +100,9 @@ public:
     static void SetLoadedObserver(std::function<void(const TComponent&)> observer);
 
 protected:
+    // Tells whoever shows the component that a published property changed (the
+    // setters' one announcement, as TAMARIN_SETTER makes it); nobody by default.
+    virtual void Changed(const char* /*propertyName*/) {}
     // Marks this component and everything it owns as being destroyed, then destroys
     // the owned components. Derived destructors call it first, while their data lives.
     void DestroyComponents();

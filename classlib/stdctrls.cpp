@@ -30,6 +30,7 @@ TAMARIN_SETTER(TCustomLabel, Layout, TTextLayout, layout_)
 TAMARIN_SETTER(TCustomLabel, WordWrap, bool, wordWrap_)
 TAMARIN_SETTER(TCustomLabel, ShowAccelChar, bool, showAccelChar_)
 TAMARIN_SETTER(TCustomLabel, Transparent, bool, transparent_)
+TAMARIN_SETTER(TCustomLabel, FocusControl, TWinControl*, focusControl_)
 
 void TCustomLabel::Notification(TComponent* component, TOperation operation) {
     TGraphicControl::Notification(component, operation);
@@ -74,6 +75,7 @@ TAMARIN_SETTER(TCustomEdit, HideSelection, bool, hideSelection_)
 TAMARIN_SETTER(TCustomEdit, CharCase, TEditCharCase, charCase_)
 TAMARIN_SETTER(TCustomEdit, BorderStyle, TBorderStyle, borderStyle_)
 TAMARIN_SETTER(TCustomEdit, PasswordChar, char, passwordChar_)
+TAMARIN_SETTER(TCustomEdit, OEMConvert, bool, oemConvert_)
 
 const ClassInfo& TCustomMemo::StaticClass() {
     static const auto info = ClassBuilder<TCustomMemo>("TCustomMemo", &TCustomEdit::StaticClass(), "StdCtrls").Build();
@@ -93,6 +95,8 @@ void TCustomMemo::SetLines(TStrings* value) {
 TAMARIN_SETTER(TCustomMemo, ScrollBars, TScrollStyle, scrollBars_)
 TAMARIN_SETTER(TCustomMemo, WordWrap, bool, wordWrap_)
 TAMARIN_SETTER(TCustomMemo, Alignment, TAlignment, alignment_)
+TAMARIN_SETTER(TCustomMemo, WantReturns, bool, wantReturns_)
+TAMARIN_SETTER(TCustomMemo, WantTabs, bool, wantTabs_)
 
 const ClassInfo& TMemo::StaticClass() {
     using M = TMemo;
@@ -143,6 +147,8 @@ TButton::TButton(TComponent* owner) : TWinControl(owner) {
 }
 
 TAMARIN_SETTER(TButton, Default, bool, default_)
+TAMARIN_SETTER(TButton, Cancel, bool, cancel_)
+TAMARIN_SETTER(TButton, ModalResult, int, modalResult_)
 
 const ClassInfo& TCheckBox::StaticClass() {
     using C = TCheckBox;
@@ -169,6 +175,7 @@ TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner) {
 
 TAMARIN_SETTER(TCheckBox, State, TCheckBoxState, state_)
 TAMARIN_SETTER(TCheckBox, Alignment, TLeftRight, alignment_)
+TAMARIN_SETTER(TCheckBox, AllowGrayed, bool, allowGrayed_)
 
 const ClassInfo& TRadioButton::StaticClass() {
     using R = TRadioButton;
@@ -270,6 +277,8 @@ TAMARIN_SETTER(TListBox, MultiSelect, bool, multiSelect_)
 TAMARIN_SETTER(TListBox, Columns, int, columns_)
 TAMARIN_SETTER(TListBox, IntegralHeight, bool, integralHeight_)
 TAMARIN_SETTER(TListBox, BorderStyle, TBorderStyle, borderStyle_)
+TAMARIN_SETTER(TListBox, ExtendedSelect, bool, extendedSelect_)
+TAMARIN_SETTER(TListBox, AutoComplete, bool, autoComplete_)
 
 const ClassInfo& TComboBox::StaticClass() {
     using C = TComboBox;
@@ -320,6 +329,9 @@ TAMARIN_SETTER(TComboBox, Style, TComboBoxStyle, style_)
 TAMARIN_SETTER(TComboBox, Sorted, bool, sorted_)
 TAMARIN_SETTER(TComboBox, MaxLength, int, maxLength_)
 TAMARIN_SETTER(TComboBox, CharCase, TEditCharCase, charCase_)
+TAMARIN_SETTER(TComboBox, DropDownCount, int, dropDownCount_)
+TAMARIN_SETTER(TComboBox, AutoComplete, bool, autoComplete_)
+TAMARIN_SETTER(TComboBox, AutoDropDown, bool, autoDropDown_)
 
 // ---- scroll bar
 
@@ -350,6 +362,8 @@ TScrollBar::TScrollBar(TComponent* owner) : TWinControl(owner) {
 
 TAMARIN_SETTER(TScrollBar, Kind, TScrollBarKind, kind_)
 TAMARIN_SETTER(TScrollBar, PageSize, int, pageSize_)
+TAMARIN_SETTER(TScrollBar, SmallChange, int, smallChange_)
+TAMARIN_SETTER(TScrollBar, LargeChange, int, largeChange_)
 
 void TScrollBar::SetMin(int value) {
     if (!Assign(min_, value)) return;

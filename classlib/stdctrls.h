@@ -37,7 +37,7 @@ public:
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool value);
     TWinControl* FocusControl() const { return focusControl_; }
-    void SetFocusControl(TWinControl* value) { focusControl_ = value; }
+    void SetFocusControl(TWinControl* value);
     void Notification(TComponent* component, TOperation operation) override;
 
 private:
@@ -71,7 +71,7 @@ public:
     TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TBorderStyle value);
     bool OEMConvert() const { return oemConvert_; }
-    void SetOEMConvert(bool value) { oemConvert_ = value; }
+    void SetOEMConvert(bool value);
     char PasswordChar() const { return passwordChar_; }
     void SetPasswordChar(char value);
 
@@ -97,9 +97,9 @@ public:
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool value);
     bool WantReturns() const { return wantReturns_; }
-    void SetWantReturns(bool value) { wantReturns_ = value; }
+    void SetWantReturns(bool value);
     bool WantTabs() const { return wantTabs_; }
-    void SetWantTabs(bool value) { wantTabs_ = value; }
+    void SetWantTabs(bool value);
     TAlignment Alignment() const { return alignment_; }
     void SetAlignment(TAlignment value);
 
@@ -125,9 +125,9 @@ public:
     bool Default() const { return default_; }
     void SetDefault(bool value);
     bool Cancel() const { return cancel_; }
-    void SetCancel(bool value) { cancel_ = value; }
+    void SetCancel(bool value);
     int ModalResult() const { return modalResult_; }
-    void SetModalResult(int value) { modalResult_ = value; }
+    void SetModalResult(int value);
 
 private:
     bool default_ = false;
@@ -144,7 +144,7 @@ public:
     TCheckBoxState State() const { return state_; }
     void SetState(TCheckBoxState value);
     bool AllowGrayed() const { return allowGrayed_; }
-    void SetAllowGrayed(bool value) { allowGrayed_ = value; }
+    void SetAllowGrayed(bool value);
     TLeftRight Alignment() const { return alignment_; }
     void SetAlignment(TLeftRight value);
 
@@ -193,9 +193,9 @@ public:
     bool MultiSelect() const { return multiSelect_; }
     void SetMultiSelect(bool value);
     bool ExtendedSelect() const { return extendedSelect_; }
-    void SetExtendedSelect(bool value) { extendedSelect_ = value; }
+    void SetExtendedSelect(bool value);
     bool AutoComplete() const { return autoComplete_; }
-    void SetAutoComplete(bool value) { autoComplete_ = value; }
+    void SetAutoComplete(bool value);
     int Columns() const { return columns_; }
     void SetColumns(int value);
     bool IntegralHeight() const { return integralHeight_; }
@@ -230,7 +230,7 @@ public:
     TComboBoxStyle Style() const { return style_; }
     void SetStyle(TComboBoxStyle value);
     int DropDownCount() const { return dropDownCount_; }
-    void SetDropDownCount(int value) { dropDownCount_ = value; }
+    void SetDropDownCount(int value);
     bool Sorted() const { return sorted_; }
     void SetSorted(bool value);
     int MaxLength() const { return maxLength_; }
@@ -238,9 +238,9 @@ public:
     TEditCharCase CharCase() const { return charCase_; }
     void SetCharCase(TEditCharCase value);
     bool AutoComplete() const { return autoComplete_; }
-    void SetAutoComplete(bool value) { autoComplete_ = value; }
+    void SetAutoComplete(bool value);
     bool AutoDropDown() const { return autoDropDown_; }
-    void SetAutoDropDown(bool value) { autoDropDown_ = value; }
+    void SetAutoDropDown(bool value);
 
 private:
     std::unique_ptr<TStringList> items_;
@@ -269,9 +269,9 @@ public:
     int Position() const { return position_; }
     void SetPosition(int value);
     int SmallChange() const { return smallChange_; }
-    void SetSmallChange(int value) { smallChange_ = value; }
+    void SetSmallChange(int value);
     int LargeChange() const { return largeChange_; }
-    void SetLargeChange(int value) { largeChange_ = value; }
+    void SetLargeChange(int value);
     int PageSize() const { return pageSize_; }
     void SetPageSize(int value);
 

@@ -463,22 +463,20 @@ TAMARIN_SETTER(TTrackBar, TickMarks, TTickMark, tickMarks_)
 TAMARIN_SETTER(TTrackBar, TickStyle, TTickStyle, tickStyle_)
 
 void TTrackBar::SetMin(int value) {
-    if (!Assign(min_, value)) return;
-    if (max_ < min_) max_ = min_;
-    position_ = std::clamp(position_, min_, max_);
-    Changed(prop::Min);
+    for (const char* name : range_.SetMin(value, HasState(csLoading))) Changed(name);
 }
 
 void TTrackBar::SetMax(int value) {
-    if (!Assign(max_, value)) return;
-    if (min_ > max_) min_ = max_;
-    position_ = std::clamp(position_, min_, max_);
-    Changed(prop::Max);
+    for (const char* name : range_.SetMax(value, HasState(csLoading))) Changed(name);
 }
 
 void TTrackBar::SetPosition(int value) {
-    value = std::clamp(value, min_, max_);
-    if (Assign(position_, value)) Changed(prop::Position);
+    for (const char* name : range_.SetPosition(value, HasState(csLoading))) Changed(name);
+}
+
+void TTrackBar::Loaded() {
+    TWinControl::Loaded();
+    for (const char* name : range_.Settle()) Changed(name);
 }
 
 // ---- progress bar
@@ -509,9 +507,23 @@ TProgressBar::TProgressBar(TComponent* owner) : TWinControl(owner) {
 TAMARIN_SETTER(TProgressBar, Orientation, TProgressBarOrientation, orientation_)
 TAMARIN_SETTER(TProgressBar, Smooth, bool, smooth_)
 
-TAMARIN_SETTER(TProgressBar, Min, int, min_)
-TAMARIN_SETTER(TProgressBar, Max, int, max_)
-TAMARIN_SETTER(TProgressBar, Position, int, position_)
+void TProgressBar::SetMin(int value) {
+    for (const char* name : range_.SetMin(value, HasState(csLoading))) Changed(name);
+}
+
+void TProgressBar::SetMax(int value) {
+    for (const char* name : range_.SetMax(value, HasState(csLoading))) Changed(name);
+}
+
+void TProgressBar::SetPosition(int value) {
+    for (const char* name : range_.SetPosition(value, HasState(csLoading))) Changed(name);
+}
+
+void TProgressBar::Loaded() {
+    TWinControl::Loaded();
+    for (const char* name : range_.Settle()) Changed(name);
+}
+
 TAMARIN_SETTER(TProgressBar, Step, int, step_)
 
 // ---- up-down
@@ -546,9 +558,22 @@ TUpDown::TUpDown(TComponent* owner) : TWinControl(owner) {
 TAMARIN_SETTER(TUpDown, Orientation, TUDOrientation, orientation_)
 TAMARIN_SETTER(TUpDown, Wrap, bool, wrap_)
 
-TAMARIN_SETTER(TUpDown, Min, int, min_)
-TAMARIN_SETTER(TUpDown, Max, int, max_)
-TAMARIN_SETTER(TUpDown, Position, int, position_)
+void TUpDown::SetMin(int value) {
+    for (const char* name : range_.SetMin(value, HasState(csLoading))) Changed(name);
+}
+
+void TUpDown::SetMax(int value) {
+    for (const char* name : range_.SetMax(value, HasState(csLoading))) Changed(name);
+}
+
+void TUpDown::SetPosition(int value) {
+    for (const char* name : range_.SetPosition(value, HasState(csLoading))) Changed(name);
+}
+
+void TUpDown::Loaded() {
+    TWinControl::Loaded();
+    for (const char* name : range_.Settle()) Changed(name);
+}
 TAMARIN_SETTER(TUpDown, Increment, int, increment_)
 TAMARIN_SETTER(TUpDown, AlignButton, TUDAlignButton, alignButton_)
 TAMARIN_SETTER(TUpDown, ArrowKeys, bool, arrowKeys_)

@@ -297,12 +297,12 @@ public:
     explicit TTrackBar(TComponent* owner);
     TTrackBarOrientation Orientation() const { return orientation_; }
     void SetOrientation(TTrackBarOrientation value);
-    int Min() const { return min_; }
+    int Min() const { return range_.Min(); }
     void SetMin(int value);
-    int Max() const { return max_; }
+    int Max() const { return range_.Max(); }
     void SetMax(int value);
-    // Clamped to Min..Max.
-    int Position() const { return position_; }
+    // Min, Max and Position follow the one range rule (classlib/ranges.h).
+    int Position() const { return range_.Position(); }
     void SetPosition(int value);
     int Frequency() const { return frequency_; }
     void SetFrequency(int value);
@@ -323,11 +323,11 @@ public:
     TTickStyle TickStyle() const { return tickStyle_; }
     void SetTickStyle(TTickStyle value);
 
+    void Loaded() override;
+
 private:
     TTrackBarOrientation orientation_ = TTrackBarOrientation::trHorizontal;
-    int min_ = 0;
-    int max_ = 10;
-    int position_ = 0;
+    RangeRule range_{0, 10, false};
     int frequency_ = 1;
     int lineSize_ = 1;
     int pageSize_ = 2;
@@ -346,11 +346,12 @@ class TProgressBar : public TWinControl {
     TAMARIN_CLASS(TProgressBar)
 public:
     explicit TProgressBar(TComponent* owner);
-    int Min() const { return min_; }
+    int Min() const { return range_.Min(); }
     void SetMin(int value);
-    int Max() const { return max_; }
+    int Max() const { return range_.Max(); }
     void SetMax(int value);
-    int Position() const { return position_; }
+    // Min, Max and Position follow the one range rule (classlib/ranges.h).
+    int Position() const { return range_.Position(); }
     void SetPosition(int value);
     int Step() const { return step_; }
     void SetStep(int value);
@@ -359,10 +360,10 @@ public:
     bool Smooth() const { return smooth_; }
     void SetSmooth(bool value);
 
+    void Loaded() override;
+
 private:
-    int min_ = 0;
-    int max_ = 100;
-    int position_ = 0;
+    RangeRule range_{0, 100, false};
     int step_ = 10;
     TProgressBarOrientation orientation_ = TProgressBarOrientation::pbHorizontal;
     bool smooth_ = false;
@@ -377,11 +378,12 @@ class TUpDown : public TWinControl {
     TAMARIN_CLASS(TUpDown)
 public:
     explicit TUpDown(TComponent* owner);
-    int Min() const { return min_; }
+    int Min() const { return range_.Min(); }
     void SetMin(int value);
-    int Max() const { return max_; }
+    int Max() const { return range_.Max(); }
     void SetMax(int value);
-    int Position() const { return position_; }
+    // Min, Max and Position follow the one range rule (classlib/ranges.h).
+    int Position() const { return range_.Position(); }
     void SetPosition(int value);
     int Increment() const { return increment_; }
     void SetIncrement(int value);
@@ -399,10 +401,12 @@ public:
     void SetAssociate(TWinControl* value);
     void Notification(TComponent* component, TOperation operation) override;
 
+    void Loaded() override;
+
 private:
-    int min_ = 0;
-    int max_ = 100;
-    int position_ = 0;
+    // The up-down alone may run backwards (Min above Max: the up arrow then counts
+    // down), as the platform's up-down does; a bar has no such direction.
+    RangeRule range_{0, 100, true};
     int increment_ = 1;
     TUDOrientation orientation_ = TUDOrientation::udVertical;
     TUDAlignButton alignButton_ = TUDAlignButton::udRight;

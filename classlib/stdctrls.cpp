@@ -366,20 +366,18 @@ TAMARIN_SETTER(TScrollBar, SmallChange, int, smallChange_)
 TAMARIN_SETTER(TScrollBar, LargeChange, int, largeChange_)
 
 void TScrollBar::SetMin(int value) {
-    if (!Assign(min_, value)) return;
-    if (max_ < min_) max_ = min_;
-    position_ = std::clamp(position_, min_, max_);
-    Changed(prop::Min);
+    for (const char* name : range_.SetMin(value, HasState(csLoading))) Changed(name);
 }
 
 void TScrollBar::SetMax(int value) {
-    if (!Assign(max_, value)) return;
-    if (min_ > max_) min_ = max_;
-    position_ = std::clamp(position_, min_, max_);
-    Changed(prop::Max);
+    for (const char* name : range_.SetMax(value, HasState(csLoading))) Changed(name);
 }
 
 void TScrollBar::SetPosition(int value) {
-    value = std::clamp(value, min_, max_);
-    if (Assign(position_, value)) Changed(prop::Position);
+    for (const char* name : range_.SetPosition(value, HasState(csLoading))) Changed(name);
+}
+
+void TScrollBar::Loaded() {
+    TWinControl::Loaded();
+    for (const char* name : range_.Settle()) Changed(name);
 }

@@ -6,6 +6,7 @@
 
 #include "classlib/controls.h"
 #include "classlib/forms.h"
+#include "classlib/ranges.h"
 
 enum class TTextLayout { tlTop, tlCenter, tlBottom };
 extern const EnumInfo TextLayoutType;
@@ -261,12 +262,12 @@ public:
     explicit TScrollBar(TComponent* owner);
     TScrollBarKind Kind() const { return kind_; }
     void SetKind(TScrollBarKind value);
-    int Min() const { return min_; }
+    int Min() const { return range_.Min(); }
     void SetMin(int value);
-    int Max() const { return max_; }
+    int Max() const { return range_.Max(); }
     void SetMax(int value);
-    // Clamped to Min..Max.
-    int Position() const { return position_; }
+    // Min, Max and Position follow the one range rule (classlib/ranges.h).
+    int Position() const { return range_.Position(); }
     void SetPosition(int value);
     int SmallChange() const { return smallChange_; }
     void SetSmallChange(int value);
@@ -275,11 +276,11 @@ public:
     int PageSize() const { return pageSize_; }
     void SetPageSize(int value);
 
+    void Loaded() override;
+
 private:
     TScrollBarKind kind_ = TScrollBarKind::sbHorizontal;
-    int min_ = 0;
-    int max_ = 100;
-    int position_ = 0;
+    RangeRule range_{0, 100, false};
     int smallChange_ = 1;
     int largeChange_ = 1;
     int pageSize_ = 0;

@@ -35,18 +35,12 @@ public:
 // A letter or underscore, then letters, digits or underscores (ASCII).
 bool IsValidIdent(std::string_view name);
 
+// Loading: from creation by the loader to the loaded notification; reading: while
+// its own record is read; destroying: from the start of its destruction.
 enum ComponentStateFlag : uint32_t {
     csLoading = 0x01,
     csReading = 0x02,
-    csWriting = 0x04,
-    csDestroying = 0x08,
-    csDesigning = 0x10,
-    csAncestor = 0x20,
-    csUpdating = 0x40,
-    csFixups = 0x80,
-    csFreeNotification = 0x100,
-    csInline = 0x200,
-    csDesignInstance = 0x400,
+    csDestroying = 0x04,
 };
 
 enum class TOperation { opInsert, opRemove };
@@ -74,11 +68,6 @@ public:
     bool HasState(uint32_t flags) const { return (state_ & flags) != 0; }
     void SetState(uint32_t flags) { state_ |= flags; }
     void ClearState(uint32_t flags) { state_ &= ~flags; }
-    // A component that its holder creates as a fixed part of itself (exempt from
-    // the read-only check when a stream sets properties through it).
-    bool IsSubComponent() const { return subComponent_; }
-    void SetSubComponent(bool value) { subComponent_ = value; }
-
     int32_t Tag() const { return tag_; }
     void SetTag(int32_t value);
     // Design-surface position of a component that is not a control; no effect at run time.
@@ -117,7 +106,6 @@ private:
     std::vector<TComponent*> components_;
     std::string name_;
     uint32_t state_ = 0;
-    bool subComponent_ = false;
     int32_t tag_ = 0;
     int16_t designLeft_ = 0;
     int16_t designTop_ = 0;

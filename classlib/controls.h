@@ -165,7 +165,6 @@ public:
     // record is being read a stored value is held aside for FixupTabList.
     int TabOrder() const;
     void SetTabOrder(int value);
-    int HeldTabOrder() const { return heldTabOrder_; }
     // Windowed children in tab order.
     const std::vector<TWinControl*>& TabList() const { return tabList_; }
     // Puts the windowed children into their held tab orders (the slot rule).

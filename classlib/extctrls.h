@@ -55,7 +55,6 @@ class TImage : public TGraphicControl {
     TAMARIN_CLASS(TImage)
 public:
     explicit TImage(TComponent* owner);
-    bool PictureEmpty() const { return true; }
     bool Stretch() const { return stretch_; }
     void SetStretch(bool value);
     bool Center() const { return center_; }

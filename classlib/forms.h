@@ -82,8 +82,6 @@ extern const EnumInfo FormStyleType;
 enum class TDefaultMonitor { dmDesktop, dmPrimary, dmMainForm, dmActiveForm };
 extern const EnumInfo DefaultMonitorType;
 
-enum FormStateFlag : uint32_t { fsCreating = 0x01, fsVisible = 0x02, fsShowing = 0x04, fsModal = 0x08 };
-
 class TCustomForm : public TScrollingWinControl {
     TAMARIN_CLASS(TCustomForm)
 public:
@@ -131,7 +129,6 @@ public:
     void SetClientWidth(int value);
     int ClientHeight() const { return clientHeight_; }
     void SetClientHeight(int value);
-    uint32_t FormState() const { return formState_; }
     const TNotifyEvent& OnCreate() const { return onCreate_; }
     void SetOnCreate(TNotifyEvent handler) { onCreate_ = std::move(handler); }
     // The creation notification, once construction has finished (OldCreateOrder False).
@@ -144,9 +141,6 @@ public:
     // Called by the loader around the form's own record.
     void BeginReadState();
     void EndReadState();
-    // Called by the loader around reading the descriptions of the class chain.
-    void BeginCreating() { formState_ |= fsCreating; }
-    void EndCreating() { formState_ &= ~fsCreating; }
 
 protected:
     void FontChanged() override;
@@ -175,7 +169,6 @@ private:
     int clientWidth_ = 0;
     int clientHeight_ = 0;
     bool fontReadFromStream_ = false;
-    uint32_t formState_ = 0;
     TNotifyEvent onCreate_;
 };
 

@@ -74,7 +74,6 @@ TAMARIN_SETTER(TCustomEdit, ReadOnly, bool, readOnly_)
 TAMARIN_SETTER(TCustomEdit, HideSelection, bool, hideSelection_)
 TAMARIN_SETTER(TCustomEdit, CharCase, TEditCharCase, charCase_)
 TAMARIN_SETTER(TCustomEdit, BorderStyle, TBorderStyle, borderStyle_)
-TAMARIN_SETTER(TCustomEdit, PasswordChar, char, passwordChar_)
 TAMARIN_SETTER(TCustomEdit, OEMConvert, bool, oemConvert_)
 
 const ClassInfo& TCustomMemo::StaticClass() {

@@ -73,8 +73,6 @@ public:
     void SetBorderStyle(TBorderStyle value);
     bool OEMConvert() const { return oemConvert_; }
     void SetOEMConvert(bool value);
-    char PasswordChar() const { return passwordChar_; }
-    void SetPasswordChar(char value);
 
 private:
     int maxLength_ = 0;
@@ -83,7 +81,6 @@ private:
     TEditCharCase charCase_ = TEditCharCase::ecNormal;
     TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
     bool oemConvert_ = false;
-    char passwordChar_ = 0;
 };
 
 // Multi-line text: Lines holds the text, one string per line.

@@ -83,11 +83,6 @@ public:
 
     bool ReadStreamProperty(const std::string& name, FormReader& reader) override;
 
-    // Components alive at this moment, for proving that nothing leaks.
-    static int LiveCount();
-    // Sees every loaded notification, in order; for observing the load.
-    static void SetLoadedObserver(std::function<void(const TComponent&)> observer);
-
 protected:
     // Tells whoever shows the component that a published property changed (the
     // setters' one announcement, as TAMARIN_SETTER makes it); nobody by default.

@@ -1,7 +1,5 @@
 #include "classlib/stdctrls.h"
 
-#include <algorithm>
-
 const EnumInfo TextLayoutType{"TTextLayout", {"tlTop", "tlCenter", "tlBottom"}};
 const EnumInfo LeftRightType{"TLeftRight", {"taLeftJustify", "taRightJustify"}};
 const EnumInfo EditCharCaseType{"TEditCharCase", {"ecNormal", "ecUpperCase", "ecLowerCase"}};

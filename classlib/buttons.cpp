@@ -61,6 +61,7 @@ TAMARIN_SETTER(TSpeedButton, Spacing, int, spacing_)
 TAMARIN_SETTER(TSpeedButton, Margin, int, margin_)
 TAMARIN_SETTER(TSpeedButton, NumGlyphs, int, numGlyphs_)
 TAMARIN_SETTER(TSpeedButton, Transparent, bool, transparent_)
+TAMARIN_SETTER(TSpeedButton, AllowAllUp, bool, allowAllUp_)
 
 void TSpeedButton::SetDown(bool value) {
     // Without a group a speed button springs back up.

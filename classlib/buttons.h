@@ -46,7 +46,7 @@ public:
     bool Down() const { return down_; }
     void SetDown(bool value);
     bool AllowAllUp() const { return allowAllUp_; }
-    void SetAllowAllUp(bool value) { allowAllUp_ = value; }
+    void SetAllowAllUp(bool value);
     bool Flat() const { return flat_; }
     void SetFlat(bool value);
     TButtonLayout Layout() const { return layout_; }

@@ -41,6 +41,17 @@ const ClassInfo& TMonthCalColors::StaticClass() {
     return *info;
 }
 
+void TMonthCalColors::Changed(const char*) {
+    if (owner_) owner_->Changed(prop::CalColors);
+}
+
+TAMARIN_SETTER(TMonthCalColors, BackColor, TColor, backColor_)
+TAMARIN_SETTER(TMonthCalColors, TextColor, TColor, textColor_)
+TAMARIN_SETTER(TMonthCalColors, TitleBackColor, TColor, titleBackColor_)
+TAMARIN_SETTER(TMonthCalColors, TitleTextColor, TColor, titleTextColor_)
+TAMARIN_SETTER(TMonthCalColors, MonthBackColor, TColor, monthBackColor_)
+TAMARIN_SETTER(TMonthCalColors, TrailingTextColor, TColor, trailingTextColor_)
+
 const ClassInfo& TCommonCalendar::StaticClass() {
     static const auto info =
         ClassBuilder<TCommonCalendar>("TCommonCalendar", &TWinControl::StaticClass(), "ComCtrls").Build();
@@ -48,7 +59,7 @@ const ClassInfo& TCommonCalendar::StaticClass() {
 }
 
 TCommonCalendar::TCommonCalendar(TComponent* owner)
-    : TWinControl(owner), dateTime_(0), calColors_(std::make_unique<TMonthCalColors>()) {
+    : TWinControl(owner), dateTime_(0), calColors_(std::make_unique<TMonthCalColors>(this)) {
     if (!CurrentPlatform().RegisterDateClasses()) throw EComponentError(msg::CommonCalendarError);
     dateTime_ = CurrentPlatform().Now();
     InitColor(clWindow, false);
@@ -115,6 +126,7 @@ TAMARIN_SETTER(TDateTimePicker, Kind, TDateTimeKind, kind_)
 TAMARIN_SETTER(TDateTimePicker, ShowCheckbox, bool, showCheckbox_)
 TAMARIN_SETTER(TDateTimePicker, Checked, bool, checked_)
 TAMARIN_SETTER(TDateTimePicker, Format, const std::string&, format_)
+TAMARIN_SETTER(TDateTimePicker, ParseInput, bool, parseInput_)
 
 const ClassInfo& TMonthCalendar::StaticClass() {
     using M = TMonthCalendar;
@@ -150,3 +162,4 @@ TAMARIN_SETTER(TMonthCalendar, ShowTodayCircle, bool, showTodayCircle_)
 TAMARIN_SETTER(TMonthCalendar, WeekNumbers, bool, weekNumbers_)
 TAMARIN_SETTER(TMonthCalendar, FirstDayOfWeek, TCalDayOfWeek, firstDayOfWeek_)
 TAMARIN_SETTER(TMonthCalendar, MaxSelectRange, int, maxSelectRange_)
+TAMARIN_SETTER(TMonthCalendar, AutoSize, bool, autoSize_)

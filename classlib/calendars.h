@@ -3,23 +3,31 @@
 
 #include "classlib/controls.h"
 
+class TCommonCalendar;
+
 class TMonthCalColors : public TPersistent {
     TAMARIN_CLASS(TMonthCalColors)
 public:
+    // owner: the calendar that shows the colours, told of every change.
+    explicit TMonthCalColors(TCommonCalendar* owner) : owner_(owner) {}
     TColor BackColor() const { return backColor_; }
-    void SetBackColor(TColor value) { backColor_ = value; }
+    void SetBackColor(TColor value);
     TColor TextColor() const { return textColor_; }
-    void SetTextColor(TColor value) { textColor_ = value; }
+    void SetTextColor(TColor value);
     TColor TitleBackColor() const { return titleBackColor_; }
-    void SetTitleBackColor(TColor value) { titleBackColor_ = value; }
+    void SetTitleBackColor(TColor value);
     TColor TitleTextColor() const { return titleTextColor_; }
-    void SetTitleTextColor(TColor value) { titleTextColor_ = value; }
+    void SetTitleTextColor(TColor value);
     TColor MonthBackColor() const { return monthBackColor_; }
-    void SetMonthBackColor(TColor value) { monthBackColor_ = value; }
+    void SetMonthBackColor(TColor value);
     TColor TrailingTextColor() const { return trailingTextColor_; }
-    void SetTrailingTextColor(TColor value) { trailingTextColor_ = value; }
+    void SetTrailingTextColor(TColor value);
 
 private:
+    // The owner announces a change of a colour as its CalColors.
+    void Changed(const char* propertyName);
+
+    TCommonCalendar* owner_;
     TColor backColor_ = clWindow;
     TColor textColor_ = clWindowText;
     TColor titleBackColor_ = clActiveCaption;
@@ -52,6 +60,7 @@ public:
     TMonthCalColors* CalColors() const { return calColors_.get(); }
 
 protected:
+    friend class TMonthCalColors;
     void SetDateTime(double value);
     void CheckRange(double value) const;
 
@@ -88,7 +97,7 @@ public:
     TDateTimeKind Kind() const { return kind_; }
     void SetKind(TDateTimeKind value);
     bool ParseInput() const { return parseInput_; }
-    void SetParseInput(bool value) { parseInput_ = value; }
+    void SetParseInput(bool value);
     bool ShowCheckbox() const { return showCheckbox_; }
     void SetShowCheckbox(bool value);
     bool Checked() const { return checked_; }
@@ -129,7 +138,7 @@ public:
     int MaxSelectRange() const { return maxSelectRange_; }
     void SetMaxSelectRange(int value);
     bool AutoSize() const { return autoSize_; }
-    void SetAutoSize(bool value) { autoSize_ = value; }
+    void SetAutoSize(bool value);
 
 private:
     bool multiSelect_ = false;

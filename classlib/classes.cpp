@@ -5,6 +5,11 @@
 #include "classlib/codepage.h"
 #include "stream/reader.h"
 
+// The test programs' hooks (classlib/test_hooks.h): compiled in only for the
+// library classlib_testing, so the release neither counts nor calls anything.
+#ifdef TAMARIN_TEST_HOOKS
+#include "classlib/test_hooks.h"
+
 namespace {
 int liveComponents = 0;
 std::function<void(const TComponent&)>& LoadedObserver() {
@@ -12,6 +17,11 @@ std::function<void(const TComponent&)>& LoadedObserver() {
     return observer;
 }
 }  // namespace
+
+int LiveComponentCount() { return liveComponents; }
+
+void SetLoadedObserver(std::function<void(const TComponent&)> observer) { LoadedObserver() = std::move(observer); }
+#endif
 
 const ClassInfo& TObject::StaticClass() {
     static const auto info = ClassBuilder<TObject>("TObject", nullptr, "System").Build();
@@ -42,20 +52,20 @@ const ClassInfo& TComponent::StaticClass() {
 }
 
 TComponent::TComponent(TComponent* owner) {
+#ifdef TAMARIN_TEST_HOOKS
     ++liveComponents;
+#endif
     if (owner) owner->InsertComponent(this);
 }
+
+TAMARIN_SETTER(TComponent, Tag, int32_t, tag_)
 
 TComponent::~TComponent() {
     DestroyComponents();
     if (owner_) owner_->RemoveComponent(this);
+#ifdef TAMARIN_TEST_HOOKS
     --liveComponents;
-}
-
-int TComponent::LiveCount() { return liveComponents; }
-
-void TComponent::SetLoadedObserver(std::function<void(const TComponent&)> observer) {
-    LoadedObserver() = std::move(observer);
+#endif
 }
 
 void TComponent::Destroying() {
@@ -128,7 +138,9 @@ void TComponent::SetParentComponent(TComponent*) {}
 
 void TComponent::Loaded() {
     ClearState(csLoading);
+#ifdef TAMARIN_TEST_HOOKS
     if (LoadedObserver()) LoadedObserver()(*this);
+#endif
 }
 
 bool TComponent::ReadStreamProperty(const std::string& name, FormReader& reader) {

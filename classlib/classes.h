@@ -35,18 +35,12 @@ public:
 // A letter or underscore, then letters, digits or underscores (ASCII).
 bool IsValidIdent(std::string_view name);
 
+// Loading: from creation by the loader to the loaded notification; reading: while
+// its own record is read; destroying: from the start of its destruction.
 enum ComponentStateFlag : uint32_t {
     csLoading = 0x01,
     csReading = 0x02,
-    csWriting = 0x04,
-    csDestroying = 0x08,
-    csDesigning = 0x10,
-    csAncestor = 0x20,
-    csUpdating = 0x40,
-    csFixups = 0x80,
-    csFreeNotification = 0x100,
-    csInline = 0x200,
-    csDesignInstance = 0x400,
+    csDestroying = 0x04,
 };
 
 enum class TOperation { opInsert, opRemove };
@@ -74,13 +68,8 @@ public:
     bool HasState(uint32_t flags) const { return (state_ & flags) != 0; }
     void SetState(uint32_t flags) { state_ |= flags; }
     void ClearState(uint32_t flags) { state_ &= ~flags; }
-    // A component that its holder creates as a fixed part of itself (exempt from
-    // the read-only check when a stream sets properties through it).
-    bool IsSubComponent() const { return subComponent_; }
-    void SetSubComponent(bool value) { subComponent_ = value; }
-
     int32_t Tag() const { return tag_; }
-    void SetTag(int32_t value) { tag_ = value; }
+    void SetTag(int32_t value);
     // Design-surface position of a component that is not a control; no effect at run time.
     int16_t DesignLeft() const { return designLeft_; }
     int16_t DesignTop() const { return designTop_; }
@@ -94,12 +83,10 @@ public:
 
     bool ReadStreamProperty(const std::string& name, FormReader& reader) override;
 
-    // Components alive at this moment, for proving that nothing leaks.
-    static int LiveCount();
-    // Sees every loaded notification, in order; for observing the load.
-    static void SetLoadedObserver(std::function<void(const TComponent&)> observer);
-
 protected:
+    // Tells whoever shows the component that a published property changed (the
+    // setters' one announcement, as TAMARIN_SETTER makes it); nobody by default.
+    virtual void Changed(const char* /*propertyName*/) {}
     // Marks this component and everything it owns as being destroyed, then destroys
     // the owned components. Derived destructors call it first, while their data lives.
     void DestroyComponents();
@@ -114,7 +101,6 @@ private:
     std::vector<TComponent*> components_;
     std::string name_;
     uint32_t state_ = 0;
-    bool subComponent_ = false;
     int32_t tag_ = 0;
     int16_t designLeft_ = 0;
     int16_t designTop_ = 0;

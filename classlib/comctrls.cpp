@@ -69,6 +69,7 @@ TAMARIN_SETTER(TToolBar, Wrapable, bool, wrapable_)
 TAMARIN_SETTER(TToolBar, List, bool, list_)
 TAMARIN_SETTER(TToolBar, Transparent, bool, transparent_)
 TAMARIN_SETTER(TToolBar, Indent, int, indent_)
+TAMARIN_SETTER(TToolBar, Customizable, bool, customizable_)
 
 void TToolBar::SetButtonHeight(int value) {
     if (!Assign(buttonHeight_, value)) return;
@@ -137,6 +138,12 @@ void TToolButton::SetParent(TWinControl* parent) {
 
 TAMARIN_SETTER(TToolButton, ImageIndex, int, imageIndex_)
 TAMARIN_SETTER(TToolButton, Style, TToolButtonStyle, style_)
+TAMARIN_SETTER(TToolButton, Grouped, bool, grouped_)
+TAMARIN_SETTER(TToolButton, AllowAllUp, bool, allowAllUp_)
+TAMARIN_SETTER(TToolButton, Marked, bool, marked_)
+TAMARIN_SETTER(TToolButton, Indeterminate, bool, indeterminate_)
+TAMARIN_SETTER(TToolButton, Wrap, bool, wrap_)
+TAMARIN_SETTER(TToolButton, AutoSize, bool, autoSize_)
 
 void TToolButton::SetDown(bool value) {
     if (style_ != TToolButtonStyle::tbsCheck) value = false;
@@ -231,6 +238,7 @@ TAMARIN_SETTER(TStatusBar, SimplePanel, bool, simplePanel_)
 TAMARIN_SETTER(TStatusBar, SimpleText, const std::string&, simpleText_)
 TAMARIN_SETTER(TStatusBar, SizeGrip, bool, sizeGrip_)
 TAMARIN_SETTER(TStatusBar, UseSystemFont, bool, useSystemFont_)
+TAMARIN_SETTER(TStatusBar, AutoHint, bool, autoHint_)
 
 void TStatusBar::ChangeScale(int m, int d) { SetTop(ScaleRound(Top(), m, d)); }
 
@@ -288,6 +296,7 @@ int TTabSheet::PageIndex() const {
 TAMARIN_SETTER(TTabSheet, ImageIndex, int, imageIndex_)
 TAMARIN_SETTER(TTabSheet, TabVisible, bool, tabVisible_)
 TAMARIN_SETTER(TTabSheet, Highlighted, bool, highlighted_)
+TAMARIN_SETTER(TTabSheet, BorderWidth, int, borderWidth_)
 
 const ClassInfo& TPageControl::StaticClass() {
     using P = TPageControl;
@@ -374,6 +383,9 @@ TAMARIN_SETTER(TPageControl, MultiLine, bool, multiLine_)
 TAMARIN_SETTER(TPageControl, HotTrack, bool, hotTrack_)
 TAMARIN_SETTER(TPageControl, TabHeight, int, tabHeight_)
 TAMARIN_SETTER(TPageControl, TabWidth, int, tabWidth_)
+TAMARIN_SETTER(TPageControl, RaggedRight, bool, raggedRight_)
+TAMARIN_SETTER(TPageControl, ScrollOpposite, bool, scrollOpposite_)
+TAMARIN_SETTER(TPageControl, OwnerDraw, bool, ownerDraw_)
 
 // ---- rich edit
 
@@ -402,6 +414,9 @@ const ClassInfo& TRichEdit::StaticClass() {
 }
 
 TRichEdit::TRichEdit(TComponent* owner) : TCustomMemo(owner) {}
+
+TAMARIN_SETTER(TRichEdit, PlainText, bool, plainText_)
+TAMARIN_SETTER(TRichEdit, HideScrollBars, bool, hideScrollBars_)
 
 // ---- track bar
 
@@ -448,22 +463,20 @@ TAMARIN_SETTER(TTrackBar, TickMarks, TTickMark, tickMarks_)
 TAMARIN_SETTER(TTrackBar, TickStyle, TTickStyle, tickStyle_)
 
 void TTrackBar::SetMin(int value) {
-    if (!Assign(min_, value)) return;
-    if (max_ < min_) max_ = min_;
-    position_ = std::clamp(position_, min_, max_);
-    Changed(prop::Min);
+    for (const char* name : range_.SetMin(value, HasState(csLoading))) Changed(name);
 }
 
 void TTrackBar::SetMax(int value) {
-    if (!Assign(max_, value)) return;
-    if (min_ > max_) min_ = max_;
-    position_ = std::clamp(position_, min_, max_);
-    Changed(prop::Max);
+    for (const char* name : range_.SetMax(value, HasState(csLoading))) Changed(name);
 }
 
 void TTrackBar::SetPosition(int value) {
-    value = std::clamp(value, min_, max_);
-    if (Assign(position_, value)) Changed(prop::Position);
+    for (const char* name : range_.SetPosition(value, HasState(csLoading))) Changed(name);
+}
+
+void TTrackBar::Loaded() {
+    TWinControl::Loaded();
+    for (const char* name : range_.Settle()) Changed(name);
 }
 
 // ---- progress bar
@@ -494,9 +507,23 @@ TProgressBar::TProgressBar(TComponent* owner) : TWinControl(owner) {
 TAMARIN_SETTER(TProgressBar, Orientation, TProgressBarOrientation, orientation_)
 TAMARIN_SETTER(TProgressBar, Smooth, bool, smooth_)
 
-TAMARIN_SETTER(TProgressBar, Min, int, min_)
-TAMARIN_SETTER(TProgressBar, Max, int, max_)
-TAMARIN_SETTER(TProgressBar, Position, int, position_)
+void TProgressBar::SetMin(int value) {
+    for (const char* name : range_.SetMin(value, HasState(csLoading))) Changed(name);
+}
+
+void TProgressBar::SetMax(int value) {
+    for (const char* name : range_.SetMax(value, HasState(csLoading))) Changed(name);
+}
+
+void TProgressBar::SetPosition(int value) {
+    for (const char* name : range_.SetPosition(value, HasState(csLoading))) Changed(name);
+}
+
+void TProgressBar::Loaded() {
+    TWinControl::Loaded();
+    for (const char* name : range_.Settle()) Changed(name);
+}
+
 TAMARIN_SETTER(TProgressBar, Step, int, step_)
 
 // ---- up-down
@@ -531,9 +558,26 @@ TUpDown::TUpDown(TComponent* owner) : TWinControl(owner) {
 TAMARIN_SETTER(TUpDown, Orientation, TUDOrientation, orientation_)
 TAMARIN_SETTER(TUpDown, Wrap, bool, wrap_)
 
-TAMARIN_SETTER(TUpDown, Min, int, min_)
-TAMARIN_SETTER(TUpDown, Max, int, max_)
-TAMARIN_SETTER(TUpDown, Position, int, position_)
+void TUpDown::SetMin(int value) {
+    for (const char* name : range_.SetMin(value, HasState(csLoading))) Changed(name);
+}
+
+void TUpDown::SetMax(int value) {
+    for (const char* name : range_.SetMax(value, HasState(csLoading))) Changed(name);
+}
+
+void TUpDown::SetPosition(int value) {
+    for (const char* name : range_.SetPosition(value, HasState(csLoading))) Changed(name);
+}
+
+void TUpDown::Loaded() {
+    TWinControl::Loaded();
+    for (const char* name : range_.Settle()) Changed(name);
+}
+TAMARIN_SETTER(TUpDown, Increment, int, increment_)
+TAMARIN_SETTER(TUpDown, AlignButton, TUDAlignButton, alignButton_)
+TAMARIN_SETTER(TUpDown, ArrowKeys, bool, arrowKeys_)
+TAMARIN_SETTER(TUpDown, Thousands, bool, thousands_)
 
 void TUpDown::SetAssociate(TWinControl* value) {
     if (Assign(associate_, value == this ? nullptr : value)) Changed(prop::Associate);

@@ -47,7 +47,7 @@ public:
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool value);
     bool Customizable() const { return customizable_; }
-    void SetCustomizable(bool value) { customizable_ = value; }
+    void SetCustomizable(bool value);
     int Indent() const { return indent_; }
     void SetIndent(int value);
 
@@ -88,19 +88,19 @@ public:
         return style_ == TToolButtonStyle::tbsSeparator || style_ == TToolButtonStyle::tbsDivider;
     }
     bool Grouped() const { return grouped_; }
-    void SetGrouped(bool value) { grouped_ = value; }
+    void SetGrouped(bool value);
     bool AllowAllUp() const { return allowAllUp_; }
-    void SetAllowAllUp(bool value) { allowAllUp_ = value; }
+    void SetAllowAllUp(bool value);
     bool Down() const { return down_; }
     void SetDown(bool value);
     bool Marked() const { return marked_; }
-    void SetMarked(bool value) { marked_ = value; }
+    void SetMarked(bool value);
     bool Indeterminate() const { return indeterminate_; }
-    void SetIndeterminate(bool value) { indeterminate_ = value; }
+    void SetIndeterminate(bool value);
     bool Wrap() const { return wrap_; }
-    void SetWrap(bool value) { wrap_ = value; }
+    void SetWrap(bool value);
     bool AutoSize() const { return autoSize_; }
-    void SetAutoSize(bool value) { autoSize_ = value; }
+    void SetAutoSize(bool value);
 
     void SetParent(TWinControl* parent) override;
     void ChangeScale(int, int) override {}
@@ -170,7 +170,7 @@ public:
     bool SizeGrip() const { return sizeGrip_; }
     void SetSizeGrip(bool value);
     bool AutoHint() const { return autoHint_; }
-    void SetAutoHint(bool value) { autoHint_ = value; }
+    void SetAutoHint(bool value);
     bool UseSystemFont() const { return useSystemFont_; }
     void SetUseSystemFont(bool value);
 
@@ -202,7 +202,7 @@ public:
     bool Highlighted() const { return highlighted_; }
     void SetHighlighted(bool value);
     int BorderWidth() const { return borderWidth_; }
-    void SetBorderWidth(int value) { borderWidth_ = value; }
+    void SetBorderWidth(int value);
 
     void SetParentComponent(TComponent* parent) override;
 
@@ -242,11 +242,11 @@ public:
     bool HotTrack() const { return hotTrack_; }
     void SetHotTrack(bool value);
     bool RaggedRight() const { return raggedRight_; }
-    void SetRaggedRight(bool value) { raggedRight_ = value; }
+    void SetRaggedRight(bool value);
     bool ScrollOpposite() const { return scrollOpposite_; }
-    void SetScrollOpposite(bool value) { scrollOpposite_ = value; }
+    void SetScrollOpposite(bool value);
     bool OwnerDraw() const { return ownerDraw_; }
-    void SetOwnerDraw(bool value) { ownerDraw_ = value; }
+    void SetOwnerDraw(bool value);
     int TabHeight() const { return tabHeight_; }
     void SetTabHeight(int value);
     int TabWidth() const { return tabWidth_; }
@@ -275,9 +275,9 @@ class TRichEdit : public TCustomMemo {
 public:
     explicit TRichEdit(TComponent* owner);
     bool PlainText() const { return plainText_; }
-    void SetPlainText(bool value) { plainText_ = value; }
+    void SetPlainText(bool value);
     bool HideScrollBars() const { return hideScrollBars_; }
-    void SetHideScrollBars(bool value) { hideScrollBars_ = value; }
+    void SetHideScrollBars(bool value);
 
 private:
     bool plainText_ = false;
@@ -297,12 +297,12 @@ public:
     explicit TTrackBar(TComponent* owner);
     TTrackBarOrientation Orientation() const { return orientation_; }
     void SetOrientation(TTrackBarOrientation value);
-    int Min() const { return min_; }
+    int Min() const { return range_.Min(); }
     void SetMin(int value);
-    int Max() const { return max_; }
+    int Max() const { return range_.Max(); }
     void SetMax(int value);
-    // Clamped to Min..Max.
-    int Position() const { return position_; }
+    // Min, Max and Position follow the one range rule (classlib/ranges.h).
+    int Position() const { return range_.Position(); }
     void SetPosition(int value);
     int Frequency() const { return frequency_; }
     void SetFrequency(int value);
@@ -323,11 +323,11 @@ public:
     TTickStyle TickStyle() const { return tickStyle_; }
     void SetTickStyle(TTickStyle value);
 
+    void Loaded() override;
+
 private:
     TTrackBarOrientation orientation_ = TTrackBarOrientation::trHorizontal;
-    int min_ = 0;
-    int max_ = 10;
-    int position_ = 0;
+    RangeRule range_{0, 10, false};
     int frequency_ = 1;
     int lineSize_ = 1;
     int pageSize_ = 2;
@@ -346,11 +346,12 @@ class TProgressBar : public TWinControl {
     TAMARIN_CLASS(TProgressBar)
 public:
     explicit TProgressBar(TComponent* owner);
-    int Min() const { return min_; }
+    int Min() const { return range_.Min(); }
     void SetMin(int value);
-    int Max() const { return max_; }
+    int Max() const { return range_.Max(); }
     void SetMax(int value);
-    int Position() const { return position_; }
+    // Min, Max and Position follow the one range rule (classlib/ranges.h).
+    int Position() const { return range_.Position(); }
     void SetPosition(int value);
     int Step() const { return step_; }
     void SetStep(int value);
@@ -359,10 +360,10 @@ public:
     bool Smooth() const { return smooth_; }
     void SetSmooth(bool value);
 
+    void Loaded() override;
+
 private:
-    int min_ = 0;
-    int max_ = 100;
-    int position_ = 0;
+    RangeRule range_{0, 100, false};
     int step_ = 10;
     TProgressBarOrientation orientation_ = TProgressBarOrientation::pbHorizontal;
     bool smooth_ = false;
@@ -377,32 +378,35 @@ class TUpDown : public TWinControl {
     TAMARIN_CLASS(TUpDown)
 public:
     explicit TUpDown(TComponent* owner);
-    int Min() const { return min_; }
+    int Min() const { return range_.Min(); }
     void SetMin(int value);
-    int Max() const { return max_; }
+    int Max() const { return range_.Max(); }
     void SetMax(int value);
-    int Position() const { return position_; }
+    // Min, Max and Position follow the one range rule (classlib/ranges.h).
+    int Position() const { return range_.Position(); }
     void SetPosition(int value);
     int Increment() const { return increment_; }
-    void SetIncrement(int value) { increment_ = value; }
+    void SetIncrement(int value);
     TUDOrientation Orientation() const { return orientation_; }
     void SetOrientation(TUDOrientation value);
     TUDAlignButton AlignButton() const { return alignButton_; }
-    void SetAlignButton(TUDAlignButton value) { alignButton_ = value; }
+    void SetAlignButton(TUDAlignButton value);
     bool ArrowKeys() const { return arrowKeys_; }
-    void SetArrowKeys(bool value) { arrowKeys_ = value; }
+    void SetArrowKeys(bool value);
     bool Thousands() const { return thousands_; }
-    void SetThousands(bool value) { thousands_ = value; }
+    void SetThousands(bool value);
     bool Wrap() const { return wrap_; }
     void SetWrap(bool value);
     TWinControl* Associate() const { return associate_; }
     void SetAssociate(TWinControl* value);
     void Notification(TComponent* component, TOperation operation) override;
 
+    void Loaded() override;
+
 private:
-    int min_ = 0;
-    int max_ = 100;
-    int position_ = 0;
+    // The up-down alone may run backwards (Min above Max: the up arrow then counts
+    // down), as the platform's up-down does; a bar has no such direction.
+    RangeRule range_{0, 100, true};
     int increment_ = 1;
     TUDOrientation orientation_ = TUDOrientation::udVertical;
     TUDAlignButton alignButton_ = TUDAlignButton::udRight;

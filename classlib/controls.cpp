@@ -76,7 +76,9 @@ void TControl::SetColor(TColor value) {
 }
 
 void TControl::SetParentColor(bool value) {
-    if (Assign(parentColor_, value) && value) ParentColorChanged();
+    if (!Assign(parentColor_, value)) return;
+    Changed(prop::ParentColor);
+    if (value) ParentColorChanged();
 }
 
 void TControl::ParentColorChanged() {
@@ -93,7 +95,9 @@ void TControl::SetFont(TFont* value) {
 }
 
 void TControl::SetParentFont(bool value) {
-    if (Assign(parentFont_, value) && value) ParentFontChanged();
+    if (!Assign(parentFont_, value)) return;
+    Changed(prop::ParentFont);
+    if (value) ParentFontChanged();
 }
 
 void TControl::ParentFontChanged() {
@@ -117,11 +121,12 @@ void TControl::SetShowHint(bool value) {
     if (Assign(showHint_, value)) Changed(prop::ShowHint);
 }
 
-void TControl::SetParentShowHint(bool value) { parentShowHint_ = value; }
+TAMARIN_SETTER(TControl, ParentShowHint, bool, parentShowHint_)
 
 TAMARIN_SETTER(TControl, Cursor, int, cursor_)
+TAMARIN_SETTER(TControl, HelpContext, int, helpContext_)
 
-void TControl::SetDragMode(TDragMode value) { dragMode_ = value; }
+TAMARIN_SETTER(TControl, DragMode, TDragMode, dragMode_)
 
 void TControl::SetName(const std::string& name) {
     const bool renameCaption = captionFollowsName_ && !HasState(csLoading) && !Name().empty() && Name() == text_;
@@ -215,6 +220,7 @@ void TWinControl::FixupTabList() {
 }
 
 TAMARIN_SETTER(TWinControl, TabStop, bool, tabStop_)
+TAMARIN_SETTER(TWinControl, ParentCtl3D, bool, parentCtl3D_)
 
 void TWinControl::SetCtl3D(bool value) {
     parentCtl3D_ = false;

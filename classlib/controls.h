@@ -98,7 +98,7 @@ public:
     TDragMode DragMode() const { return dragMode_; }
     void SetDragMode(TDragMode value);
     int HelpContext() const { return helpContext_; }
-    void SetHelpContext(int value) { helpContext_ = value; }
+    void SetHelpContext(int value);
     const TNotifyEvent& OnClick() const { return onClick_; }
     void SetOnClick(TNotifyEvent handler) { onClick_ = std::move(handler); }
 
@@ -112,8 +112,8 @@ public:
     void ParentColorChanged();
 
 protected:
-    // Tells the peer, if any, that a visible property changed.
-    void Changed(const char* propertyName);
+    // Tells the peer, if any, that a published property changed.
+    void Changed(const char* propertyName) override;
     virtual void FontChanged();
     void ReleasePeer() { peer_.reset(); }
     // Initial settings of a new control, without notifications.
@@ -165,7 +165,6 @@ public:
     // record is being read a stored value is held aside for FixupTabList.
     int TabOrder() const;
     void SetTabOrder(int value);
-    int HeldTabOrder() const { return heldTabOrder_; }
     // Windowed children in tab order.
     const std::vector<TWinControl*>& TabList() const { return tabList_; }
     // Puts the windowed children into their held tab orders (the slot rule).
@@ -175,7 +174,7 @@ public:
     bool Ctl3D() const { return ctl3D_; }
     void SetCtl3D(bool value);
     bool ParentCtl3D() const { return parentCtl3D_; }
-    void SetParentCtl3D(bool value) { parentCtl3D_ = value; }
+    void SetParentCtl3D(bool value);
 
     void ChangeScale(int m, int d) override;
 

@@ -19,6 +19,10 @@ TAMARIN_SETTER(TCustomPanel, BevelOuter, TBevelCut, bevelOuter_)
 TAMARIN_SETTER(TCustomPanel, BevelWidth, int, bevelWidth_)
 TAMARIN_SETTER(TCustomPanel, BorderStyle, TBorderStyle, borderStyle_)
 TAMARIN_SETTER(TCustomPanel, BorderWidth, int, borderWidth_)
+TAMARIN_SETTER(TCustomPanel, FullRepaint, bool, fullRepaint_)
+TAMARIN_SETTER(TCustomPanel, AutoSize, bool, autoSize_)
+TAMARIN_SETTER(TCustomPanel, UseDockManager, bool, useDockManager_)
+TAMARIN_SETTER(TCustomPanel, DockSite, bool, dockSite_)
 
 const ClassInfo& TPanel::StaticClass() {
     using P = TPanel;
@@ -69,3 +73,5 @@ TAMARIN_SETTER(TImage, Stretch, bool, stretch_)
 TAMARIN_SETTER(TImage, Center, bool, center_)
 TAMARIN_SETTER(TImage, Proportional, bool, proportional_)
 TAMARIN_SETTER(TImage, Transparent, bool, transparent_)
+TAMARIN_SETTER(TImage, AutoSize, bool, autoSize_)
+TAMARIN_SETTER(TImage, IncrementalDisplay, bool, incrementalDisplay_)

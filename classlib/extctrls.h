@@ -23,13 +23,13 @@ public:
     int BorderWidth() const { return borderWidth_; }
     void SetBorderWidth(int value);
     bool FullRepaint() const { return fullRepaint_; }
-    void SetFullRepaint(bool value) { fullRepaint_ = value; }
+    void SetFullRepaint(bool value);
     bool AutoSize() const { return autoSize_; }
-    void SetAutoSize(bool value) { autoSize_ = value; }
+    void SetAutoSize(bool value);
     bool UseDockManager() const { return useDockManager_; }
-    void SetUseDockManager(bool value) { useDockManager_ = value; }
+    void SetUseDockManager(bool value);
     bool DockSite() const { return dockSite_; }
-    void SetDockSite(bool value) { dockSite_ = value; }
+    void SetDockSite(bool value);
 
 private:
     TAlignment alignment_ = TAlignment::taCenter;
@@ -55,7 +55,6 @@ class TImage : public TGraphicControl {
     TAMARIN_CLASS(TImage)
 public:
     explicit TImage(TComponent* owner);
-    bool PictureEmpty() const { return true; }
     bool Stretch() const { return stretch_; }
     void SetStretch(bool value);
     bool Center() const { return center_; }
@@ -65,9 +64,9 @@ public:
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool value);
     bool AutoSize() const { return autoSize_; }
-    void SetAutoSize(bool value) { autoSize_ = value; }
+    void SetAutoSize(bool value);
     bool IncrementalDisplay() const { return incrementalDisplay_; }
-    void SetIncrementalDisplay(bool value) { incrementalDisplay_ = value; }
+    void SetIncrementalDisplay(bool value);
 
 private:
     bool stretch_ = false;

@@ -29,6 +29,13 @@ const ClassInfo& TControlScrollBar::StaticClass() {
     return *info;
 }
 
+TAMARIN_SETTER(TControlScrollBar, Increment, int, increment_)
+TAMARIN_SETTER(TControlScrollBar, Margin, int, margin_)
+TAMARIN_SETTER(TControlScrollBar, Range, int, range_)
+TAMARIN_SETTER(TControlScrollBar, Smooth, bool, smooth_)
+TAMARIN_SETTER(TControlScrollBar, Tracking, bool, tracking_)
+TAMARIN_SETTER(TControlScrollBar, Visible, bool, visible_)
+
 const ClassInfo& TScrollingWinControl::StaticClass() {
     static const auto info =
         ClassBuilder<TScrollingWinControl>("TScrollingWinControl", &TWinControl::StaticClass(), "Forms").Build();
@@ -40,11 +47,13 @@ TScrollingWinControl::TScrollingWinControl(TComponent* owner)
       horz_(std::make_unique<TControlScrollBar>(TScrollBarKind::sbHorizontal, this)),
       vert_(std::make_unique<TControlScrollBar>(TScrollBarKind::sbVertical, this)) {}
 
-void TControlScrollBar::SetPosition(int value) {
-    if (Assign(position_, value) && owner_) owner_->ScrollBarMoved(kind_);
+TAMARIN_SETTER(TControlScrollBar, Position, int, position_)
+
+void TControlScrollBar::Changed(const char*) {
+    if (owner_) owner_->ScrollBarChanged(kind_);
 }
 
-void TScrollingWinControl::ScrollBarMoved(TScrollBarKind kind) {
+void TScrollingWinControl::ScrollBarChanged(TScrollBarKind kind) {
     Changed(kind == TScrollBarKind::sbHorizontal ? prop::HorzScrollBar : prop::VertScrollBar);
 }
 
@@ -104,6 +113,13 @@ TAMARIN_SETTER(TCustomForm, Position, TPosition, position_)
 TAMARIN_SETTER(TCustomForm, FormStyle, TFormStyle, formStyle_)
 TAMARIN_SETTER(TCustomForm, AlphaBlend, bool, alphaBlend_)
 TAMARIN_SETTER(TCustomForm, Menu, TMainMenu*, menu_)
+TAMARIN_SETTER(TCustomForm, DefaultMonitor, TDefaultMonitor, defaultMonitor_)
+TAMARIN_SETTER(TCustomForm, Scaled, bool, scaled_)
+TAMARIN_SETTER(TCustomForm, KeyPreview, bool, keyPreview_)
+TAMARIN_SETTER(TCustomForm, AutoSize, bool, autoSize_)
+TAMARIN_SETTER(TCustomForm, OldCreateOrder, bool, oldCreateOrder_)
+TAMARIN_SETTER(TCustomForm, TransparentColor, bool, transparentColor_)
+TAMARIN_SETTER(TCustomForm, HelpFile, const std::string&, helpFile_)
 
 void TCustomForm::SetAlphaBlendValue(int value) {
     if (Assign(alphaBlendValue_, value & 0xFF)) Changed(prop::AlphaBlendValue);
@@ -130,7 +146,7 @@ void TCustomForm::SetClientHeight(int value) {
 
 void TCustomForm::SetPixelsPerInch(int value) {
     if (value != 0 && value < 36) return;
-    pixelsPerInch_ = value;
+    if (Assign(pixelsPerInch_, value)) Changed(prop::PixelsPerInch);
 }
 
 void TCustomForm::Notification(TComponent* component, TOperation operation) {

@@ -14,27 +14,29 @@ class TScrollingWinControl;
 class TControlScrollBar : public TPersistent {
     TAMARIN_CLASS(TControlScrollBar)
 public:
-    // owner: the control whose content this bar scrolls, told of a new position.
+    // owner: the control whose content this bar scrolls, told of every change.
     explicit TControlScrollBar(TScrollBarKind kind, TScrollingWinControl* owner = nullptr)
         : kind_(kind), owner_(owner) {}
     TScrollBarKind Kind() const { return kind_; }
     int Increment() const { return increment_; }
-    void SetIncrement(int value) { increment_ = value; }
+    void SetIncrement(int value);
     int Margin() const { return margin_; }
-    void SetMargin(int value) { margin_ = value; }
+    void SetMargin(int value);
     int Position() const { return position_; }
-    // The owner announces a new position as its HorzScrollBar or VertScrollBar.
     void SetPosition(int value);
     int Range() const { return range_; }
-    void SetRange(int value) { range_ = value; }
+    void SetRange(int value);
     bool Smooth() const { return smooth_; }
-    void SetSmooth(bool value) { smooth_ = value; }
+    void SetSmooth(bool value);
     bool Tracking() const { return tracking_; }
-    void SetTracking(bool value) { tracking_ = value; }
+    void SetTracking(bool value);
     bool Visible() const { return visible_; }
-    void SetVisible(bool value) { visible_ = value; }
+    void SetVisible(bool value);
 
 private:
+    // The owner announces a change of the bar as its HorzScrollBar or VertScrollBar.
+    void Changed(const char* propertyName);
+
     TScrollBarKind kind_;
     TScrollingWinControl* owner_;
     int increment_ = 8;
@@ -57,7 +59,7 @@ public:
 
 private:
     friend class TControlScrollBar;
-    void ScrollBarMoved(TScrollBarKind kind);
+    void ScrollBarChanged(TScrollBarKind kind);
 
     std::unique_ptr<TControlScrollBar> horz_;
     std::unique_ptr<TControlScrollBar> vert_;
@@ -80,8 +82,6 @@ extern const EnumInfo FormStyleType;
 enum class TDefaultMonitor { dmDesktop, dmPrimary, dmMainForm, dmActiveForm };
 extern const EnumInfo DefaultMonitorType;
 
-enum FormStateFlag : uint32_t { fsCreating = 0x01, fsVisible = 0x02, fsShowing = 0x04, fsModal = 0x08 };
-
 class TCustomForm : public TScrollingWinControl {
     TAMARIN_CLASS(TCustomForm)
 public:
@@ -100,23 +100,23 @@ public:
     TFormStyle FormStyle() const { return formStyle_; }
     void SetFormStyle(TFormStyle value);
     TDefaultMonitor DefaultMonitor() const { return defaultMonitor_; }
-    void SetDefaultMonitor(TDefaultMonitor value) { defaultMonitor_ = value; }
+    void SetDefaultMonitor(TDefaultMonitor value);
     bool Scaled() const { return scaled_; }
-    void SetScaled(bool value) { scaled_ = value; }
+    void SetScaled(bool value);
     bool KeyPreview() const { return keyPreview_; }
-    void SetKeyPreview(bool value) { keyPreview_ = value; }
+    void SetKeyPreview(bool value);
     bool AutoSize() const { return autoSize_; }
-    void SetAutoSize(bool value) { autoSize_ = value; }
+    void SetAutoSize(bool value);
     bool OldCreateOrder() const { return oldCreateOrder_; }
-    void SetOldCreateOrder(bool value) { oldCreateOrder_ = value; }
+    void SetOldCreateOrder(bool value);
     bool AlphaBlend() const { return alphaBlend_; }
     void SetAlphaBlend(bool value);
     int AlphaBlendValue() const { return alphaBlendValue_; }
     void SetAlphaBlendValue(int value);
     bool TransparentColor() const { return transparentColor_; }
-    void SetTransparentColor(bool value) { transparentColor_ = value; }
+    void SetTransparentColor(bool value);
     const std::string& HelpFile() const { return helpFile_; }
-    void SetHelpFile(const std::string& value) { helpFile_ = value; }
+    void SetHelpFile(const std::string& value);
     TMainMenu* Menu() const { return menu_; }
     void SetMenu(TMainMenu* menu);
     TWinControl* ActiveControl() const { return activeControl_; }
@@ -129,7 +129,6 @@ public:
     void SetClientWidth(int value);
     int ClientHeight() const { return clientHeight_; }
     void SetClientHeight(int value);
-    uint32_t FormState() const { return formState_; }
     const TNotifyEvent& OnCreate() const { return onCreate_; }
     void SetOnCreate(TNotifyEvent handler) { onCreate_ = std::move(handler); }
     // The creation notification, once construction has finished (OldCreateOrder False).
@@ -142,9 +141,6 @@ public:
     // Called by the loader around the form's own record.
     void BeginReadState();
     void EndReadState();
-    // Called by the loader around reading the descriptions of the class chain.
-    void BeginCreating() { formState_ |= fsCreating; }
-    void EndCreating() { formState_ &= ~fsCreating; }
 
 protected:
     void FontChanged() override;
@@ -173,7 +169,6 @@ private:
     int clientWidth_ = 0;
     int clientHeight_ = 0;
     bool fontReadFromStream_ = false;
-    uint32_t formState_ = 0;
     TNotifyEvent onCreate_;
 };
 

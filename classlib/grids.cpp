@@ -79,6 +79,7 @@ TAMARIN_SETTER(TStringGrid, Options, uint32_t, options_)
 TAMARIN_SETTER(TStringGrid, ScrollBars, TScrollStyle, scrollBars_)
 TAMARIN_SETTER(TStringGrid, FixedColor, TColor, fixedColor_)
 TAMARIN_SETTER(TStringGrid, BorderStyle, TBorderStyle, borderStyle_)
+TAMARIN_SETTER(TStringGrid, DefaultDrawing, bool, defaultDrawing_)
 
 const std::string& TStringGrid::Cells(int col, int row) const {
     static const std::string empty;

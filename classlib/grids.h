@@ -45,7 +45,7 @@ public:
     TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TBorderStyle value);
     bool DefaultDrawing() const { return defaultDrawing_; }
-    void SetDefaultDrawing(bool value) { defaultDrawing_ = value; }
+    void SetDefaultDrawing(bool value);
     int Col() const { return col_; }
     int Row() const { return row_; }
     TGridRect Selection() const { return selection_; }

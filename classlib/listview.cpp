@@ -48,6 +48,12 @@ void TListItems::Clear() {
     if (owner_) owner_->Changed(prop::Items);
 }
 
+void TListItems::Assign(const TListItems& source) {
+    if (&source == this) return;
+    items_ = source.items_;
+    if (owner_) owner_->Changed(prop::Items);
+}
+
 bool TListItems::ReadStreamProperty(const std::string& name, FormReader& reader) {
     if (!SameText(name, "Data")) return false;
     std::vector<ListItemData> decoded = DecodeListItems(reader.ReadBinary());
@@ -130,7 +136,9 @@ void TListView::SetColumns(TListColumns* value) {
 }
 
 // Copying item lists is not supported; only the item list itself is accepted.
-void TListView::SetItems(TListItems*) {}
+void TListView::SetItems(TListItems* value) {
+    if (value) items_->Assign(*value);
+}
 
 TAMARIN_SETTER(TListView, ViewStyle, TViewStyle, viewStyle_)
 TAMARIN_SETTER(TListView, GridLines, bool, gridLines_)
@@ -143,3 +151,8 @@ TAMARIN_SETTER(TListView, HideSelection, bool, hideSelection_)
 TAMARIN_SETTER(TListView, Checkboxes, bool, checkboxes_)
 TAMARIN_SETTER(TListView, HotTrack, bool, hotTrack_)
 TAMARIN_SETTER(TListView, BorderStyle, TBorderStyle, borderStyle_)
+TAMARIN_SETTER(TListView, FlatScrollBars, bool, flatScrollBars_)
+TAMARIN_SETTER(TListView, FullDrag, bool, fullDrag_)
+TAMARIN_SETTER(TListView, OwnerData, bool, ownerData_)
+TAMARIN_SETTER(TListView, OwnerDraw, bool, ownerDraw_)
+TAMARIN_SETTER(TListView, AllocBy, int, allocBy_)

@@ -66,6 +66,7 @@ public:
     const TListItem& Item(int index) const { return items_.at(index); }
     TListItem& Add();
     void Clear();
+    void Assign(const TListItems& source);
 
     // "Data": a list-items payload that replaces the items.
     bool ReadStreamProperty(const std::string& name, FormReader& reader) override;
@@ -108,15 +109,15 @@ public:
     bool HotTrack() const { return hotTrack_; }
     void SetHotTrack(bool value);
     bool FlatScrollBars() const { return flatScrollBars_; }
-    void SetFlatScrollBars(bool value) { flatScrollBars_ = value; }
+    void SetFlatScrollBars(bool value);
     bool FullDrag() const { return fullDrag_; }
-    void SetFullDrag(bool value) { fullDrag_ = value; }
+    void SetFullDrag(bool value);
     bool OwnerData() const { return ownerData_; }
-    void SetOwnerData(bool value) { ownerData_ = value; }
+    void SetOwnerData(bool value);
     bool OwnerDraw() const { return ownerDraw_; }
-    void SetOwnerDraw(bool value) { ownerDraw_ = value; }
+    void SetOwnerDraw(bool value);
     int AllocBy() const { return allocBy_; }
-    void SetAllocBy(int value) { allocBy_ = value; }
+    void SetAllocBy(int value);
     TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TBorderStyle value);
 

@@ -114,6 +114,10 @@ TAMARIN_SETTER(TMenuItem, Break, TMenuBreak, break_)
 TAMARIN_SETTER(TMenuItem, ImageIndex, int, imageIndex_)
 TAMARIN_SETTER(TMenuItem, AutoHotkeys, TMenuItemAutoFlag, autoHotkeys_)
 TAMARIN_SETTER(TMenuItem, AutoLineReduction, TMenuItemAutoFlag, autoLineReduction_)
+TAMARIN_SETTER(TMenuItem, AutoCheck, bool, autoCheck_)
+TAMARIN_SETTER(TMenuItem, GroupIndex, int, groupIndex_)
+TAMARIN_SETTER(TMenuItem, Hint, const std::string&, hint_)
+TAMARIN_SETTER(TMenuItem, HelpContext, int, helpContext_)
 
 void TMenuItem::SetShortCut(int value) {
     if (Assign(shortCut_, value & 0xFFFF)) Changed(prop::ShortCut);
@@ -157,6 +161,9 @@ TMenu::TMenu(TComponent* owner) : TComponent(owner), root_(new TMenuItem(this)) 
     root_->SetAutoHotkeys(TMenuItemAutoFlag::maAutomatic);
     root_->SetAutoLineReduction(TMenuItemAutoFlag::maAutomatic);
 }
+
+TAMARIN_SETTER(TMenu, OwnerDraw, bool, ownerDraw_)
+TAMARIN_SETTER(TMenu, ParentBiDiMode, bool, parentBiDiMode_)
 
 TMenu::~TMenu() {
     peer_.reset();
@@ -206,3 +213,5 @@ const ClassInfo& TMainMenu::StaticClass() {
                                  .Build();
     return *info;
 }
+
+TAMARIN_SETTER(TMainMenu, AutoMerge, bool, autoMerge_)

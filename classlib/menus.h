@@ -56,7 +56,7 @@ public:
     bool Checked() const { return checked_; }
     void SetChecked(bool value);
     bool AutoCheck() const { return autoCheck_; }
-    void SetAutoCheck(bool value) { autoCheck_ = value; }
+    void SetAutoCheck(bool value);
     bool RadioItem() const { return radioItem_; }
     void SetRadioItem(bool value);
     bool Default() const { return default_; }
@@ -64,13 +64,13 @@ public:
     TMenuBreak Break() const { return break_; }
     void SetBreak(TMenuBreak value);
     int GroupIndex() const { return groupIndex_; }
-    void SetGroupIndex(int value) { groupIndex_ = value; }
+    void SetGroupIndex(int value);
     int ImageIndex() const { return imageIndex_; }
     void SetImageIndex(int value);
     const std::string& Hint() const { return hint_; }
-    void SetHint(const std::string& value) { hint_ = value; }
+    void SetHint(const std::string& value);
     int HelpContext() const { return helpContext_; }
-    void SetHelpContext(int value) { helpContext_ = value; }
+    void SetHelpContext(int value);
     TMenuItemAutoFlag AutoHotkeys() const { return autoHotkeys_; }
     void SetAutoHotkeys(TMenuItemAutoFlag value);
     TMenuItemAutoFlag AutoLineReduction() const { return autoLineReduction_; }
@@ -87,7 +87,7 @@ public:
 
 private:
     friend class TMenu;
-    void Changed(const char* propertyName);
+    void Changed(const char* propertyName) override;
 
     TMenu* rootOf_ = nullptr;  // set on a menu's root item
     TMenuItem* parent_ = nullptr;
@@ -129,9 +129,9 @@ public:
     TMenuAutoFlag AutoLineReduction() const { return autoLineReduction_; }
     void SetAutoLineReduction(TMenuAutoFlag value);
     bool OwnerDraw() const { return ownerDraw_; }
-    void SetOwnerDraw(bool value) { ownerDraw_ = value; }
+    void SetOwnerDraw(bool value);
     bool ParentBiDiMode() const { return parentBiDiMode_; }
-    void SetParentBiDiMode(bool value) { parentBiDiMode_ = value; }
+    void SetParentBiDiMode(bool value);
 
     MenuPeer* Peer() const { return peer_.get(); }
     void SetPeer(std::unique_ptr<MenuPeer> peer) { peer_ = std::move(peer); }
@@ -140,6 +140,10 @@ public:
     // Clicks, outermost first, each enabled item on the way to the item with this
     // shortcut; false when no item has it.
     bool IsShortCut(TShortCut shortCut);
+
+protected:
+    // The menu's own properties are announced as a change of its root item.
+    void Changed(const char* propertyName) override { MenuChanged(root_, propertyName); }
 
 private:
     std::unique_ptr<MenuPeer> peer_;
@@ -155,7 +159,7 @@ class TMainMenu : public TMenu {
 public:
     explicit TMainMenu(TComponent* owner) : TMenu(owner) {}
     bool AutoMerge() const { return autoMerge_; }
-    void SetAutoMerge(bool value) { autoMerge_ = value; }
+    void SetAutoMerge(bool value);
 
 private:
     bool autoMerge_ = false;

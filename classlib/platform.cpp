@@ -1,9 +1,9 @@
 #include "classlib/platform.h"
 
 #include <ctime>
+#include <stdexcept>
 
 #include "classlib/datetimeparts.h"
-#include "text/ascii.h"
 
 namespace {
 Platform* installed = nullptr;
@@ -27,21 +27,9 @@ double Platform::Now() {
     return EncodeDateTime(parts);
 }
 
-std::optional<std::vector<uint8_t>> HostPlatform::FindFormResource(const std::string& className) {
-    auto it = resources_.find(UpperAscii(className));
-    if (it == resources_.end()) return std::nullopt;
-    return it->second;
-}
-
-void HostPlatform::AddFormResource(const std::string& name, std::vector<uint8_t> bytes) {
-    resources_[UpperAscii(name)] = std::move(bytes);
-}
-
-Platform& CurrentPlatform() { return installed ? *installed : DefaultHostPlatform(); }
-
-HostPlatform& DefaultHostPlatform() {
-    static HostPlatform host;
-    return host;
+Platform& CurrentPlatform() {
+    if (!installed) throw std::logic_error("no platform installed: the program installs one with SetPlatform first");
+    return *installed;
 }
 
 void SetPlatform(Platform* platform) { installed = platform; }

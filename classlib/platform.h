@@ -1,10 +1,8 @@
-// The services the portable core asks of the platform. The host default answers
-// 96 pixels per inch, a 12-pixel "0", form resources from an in-memory table and
-// successful date-class registration; tests and the Windows layer install others.
+// The services the portable core asks of the platform. The windows layer installs
+// the program's; test programs install their own (classlib/testing/host_platform.h).
 #pragma once
 
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -24,28 +22,7 @@ public:
     virtual double Now();
 };
 
-class HostPlatform : public Platform {
-public:
-    int ScreenPixelsPerInch() override { return pixelsPerInch; }
-    int TextHeightOfZero(const TFont&) override { return textHeightOfZero; }
-    std::optional<std::vector<uint8_t>> FindFormResource(const std::string& className) override;
-    bool RegisterDateClasses() override { return dateClassesRegister; }
-    double Now() override { return fixedNow ? *fixedNow : Platform::Now(); }
-
-    void AddFormResource(const std::string& name, std::vector<uint8_t> bytes);
-    void ClearFormResources() { resources_.clear(); }
-
-    int pixelsPerInch = 96;
-    int textHeightOfZero = 12;
-    bool dateClassesRegister = true;
-    std::optional<double> fixedNow;
-
-private:
-    std::map<std::string, std::vector<uint8_t>> resources_;  // keyed by upper-case name
-};
-
-// The installed platform; the host default unless SetPlatform gave another.
+// The installed platform; std::logic_error when none is.
 Platform& CurrentPlatform();
-HostPlatform& DefaultHostPlatform();
-// Installs a platform (not owned); null restores the host default.
+// Installs a platform (not owned); null uninstalls it.
 void SetPlatform(Platform* platform);

@@ -158,7 +158,6 @@ inline constexpr char ParentCtl3D[] = "ParentCtl3D";
 inline constexpr char ParentFont[] = "ParentFont";
 inline constexpr char ParentShowHint[] = "ParentShowHint";
 inline constexpr char ParseInput[] = "ParseInput";
-inline constexpr char PasswordChar[] = "PasswordChar";
 inline constexpr char Pitch[] = "Pitch";
 inline constexpr char PixelsPerInch[] = "PixelsPerInch";
 inline constexpr char PlainText[] = "PlainText";

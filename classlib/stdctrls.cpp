@@ -1,7 +1,5 @@
 #include "classlib/stdctrls.h"
 
-#include <algorithm>
-
 const EnumInfo TextLayoutType{"TTextLayout", {"tlTop", "tlCenter", "tlBottom"}};
 const EnumInfo LeftRightType{"TLeftRight", {"taLeftJustify", "taRightJustify"}};
 const EnumInfo EditCharCaseType{"TEditCharCase", {"ecNormal", "ecUpperCase", "ecLowerCase"}};
@@ -30,6 +28,7 @@ TAMARIN_SETTER(TCustomLabel, Layout, TTextLayout, layout_)
 TAMARIN_SETTER(TCustomLabel, WordWrap, bool, wordWrap_)
 TAMARIN_SETTER(TCustomLabel, ShowAccelChar, bool, showAccelChar_)
 TAMARIN_SETTER(TCustomLabel, Transparent, bool, transparent_)
+TAMARIN_SETTER(TCustomLabel, FocusControl, TWinControl*, focusControl_)
 
 void TCustomLabel::Notification(TComponent* component, TOperation operation) {
     TGraphicControl::Notification(component, operation);
@@ -73,7 +72,7 @@ TAMARIN_SETTER(TCustomEdit, ReadOnly, bool, readOnly_)
 TAMARIN_SETTER(TCustomEdit, HideSelection, bool, hideSelection_)
 TAMARIN_SETTER(TCustomEdit, CharCase, TEditCharCase, charCase_)
 TAMARIN_SETTER(TCustomEdit, BorderStyle, TBorderStyle, borderStyle_)
-TAMARIN_SETTER(TCustomEdit, PasswordChar, char, passwordChar_)
+TAMARIN_SETTER(TCustomEdit, OEMConvert, bool, oemConvert_)
 
 const ClassInfo& TCustomMemo::StaticClass() {
     static const auto info = ClassBuilder<TCustomMemo>("TCustomMemo", &TCustomEdit::StaticClass(), "StdCtrls").Build();
@@ -93,6 +92,8 @@ void TCustomMemo::SetLines(TStrings* value) {
 TAMARIN_SETTER(TCustomMemo, ScrollBars, TScrollStyle, scrollBars_)
 TAMARIN_SETTER(TCustomMemo, WordWrap, bool, wordWrap_)
 TAMARIN_SETTER(TCustomMemo, Alignment, TAlignment, alignment_)
+TAMARIN_SETTER(TCustomMemo, WantReturns, bool, wantReturns_)
+TAMARIN_SETTER(TCustomMemo, WantTabs, bool, wantTabs_)
 
 const ClassInfo& TMemo::StaticClass() {
     using M = TMemo;
@@ -143,6 +144,8 @@ TButton::TButton(TComponent* owner) : TWinControl(owner) {
 }
 
 TAMARIN_SETTER(TButton, Default, bool, default_)
+TAMARIN_SETTER(TButton, Cancel, bool, cancel_)
+TAMARIN_SETTER(TButton, ModalResult, int, modalResult_)
 
 const ClassInfo& TCheckBox::StaticClass() {
     using C = TCheckBox;
@@ -169,6 +172,7 @@ TCheckBox::TCheckBox(TComponent* owner) : TWinControl(owner) {
 
 TAMARIN_SETTER(TCheckBox, State, TCheckBoxState, state_)
 TAMARIN_SETTER(TCheckBox, Alignment, TLeftRight, alignment_)
+TAMARIN_SETTER(TCheckBox, AllowGrayed, bool, allowGrayed_)
 
 const ClassInfo& TRadioButton::StaticClass() {
     using R = TRadioButton;
@@ -270,6 +274,8 @@ TAMARIN_SETTER(TListBox, MultiSelect, bool, multiSelect_)
 TAMARIN_SETTER(TListBox, Columns, int, columns_)
 TAMARIN_SETTER(TListBox, IntegralHeight, bool, integralHeight_)
 TAMARIN_SETTER(TListBox, BorderStyle, TBorderStyle, borderStyle_)
+TAMARIN_SETTER(TListBox, ExtendedSelect, bool, extendedSelect_)
+TAMARIN_SETTER(TListBox, AutoComplete, bool, autoComplete_)
 
 const ClassInfo& TComboBox::StaticClass() {
     using C = TComboBox;
@@ -320,6 +326,9 @@ TAMARIN_SETTER(TComboBox, Style, TComboBoxStyle, style_)
 TAMARIN_SETTER(TComboBox, Sorted, bool, sorted_)
 TAMARIN_SETTER(TComboBox, MaxLength, int, maxLength_)
 TAMARIN_SETTER(TComboBox, CharCase, TEditCharCase, charCase_)
+TAMARIN_SETTER(TComboBox, DropDownCount, int, dropDownCount_)
+TAMARIN_SETTER(TComboBox, AutoComplete, bool, autoComplete_)
+TAMARIN_SETTER(TComboBox, AutoDropDown, bool, autoDropDown_)
 
 // ---- scroll bar
 
@@ -350,22 +359,22 @@ TScrollBar::TScrollBar(TComponent* owner) : TWinControl(owner) {
 
 TAMARIN_SETTER(TScrollBar, Kind, TScrollBarKind, kind_)
 TAMARIN_SETTER(TScrollBar, PageSize, int, pageSize_)
+TAMARIN_SETTER(TScrollBar, SmallChange, int, smallChange_)
+TAMARIN_SETTER(TScrollBar, LargeChange, int, largeChange_)
 
 void TScrollBar::SetMin(int value) {
-    if (!Assign(min_, value)) return;
-    if (max_ < min_) max_ = min_;
-    position_ = std::clamp(position_, min_, max_);
-    Changed(prop::Min);
+    for (const char* name : range_.SetMin(value, HasState(csLoading))) Changed(name);
 }
 
 void TScrollBar::SetMax(int value) {
-    if (!Assign(max_, value)) return;
-    if (min_ > max_) min_ = max_;
-    position_ = std::clamp(position_, min_, max_);
-    Changed(prop::Max);
+    for (const char* name : range_.SetMax(value, HasState(csLoading))) Changed(name);
 }
 
 void TScrollBar::SetPosition(int value) {
-    value = std::clamp(value, min_, max_);
-    if (Assign(position_, value)) Changed(prop::Position);
+    for (const char* name : range_.SetPosition(value, HasState(csLoading))) Changed(name);
+}
+
+void TScrollBar::Loaded() {
+    TWinControl::Loaded();
+    for (const char* name : range_.Settle()) Changed(name);
 }

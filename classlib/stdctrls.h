@@ -6,6 +6,7 @@
 
 #include "classlib/controls.h"
 #include "classlib/forms.h"
+#include "classlib/ranges.h"
 
 enum class TTextLayout { tlTop, tlCenter, tlBottom };
 extern const EnumInfo TextLayoutType;
@@ -37,7 +38,7 @@ public:
     bool Transparent() const { return transparent_; }
     void SetTransparent(bool value);
     TWinControl* FocusControl() const { return focusControl_; }
-    void SetFocusControl(TWinControl* value) { focusControl_ = value; }
+    void SetFocusControl(TWinControl* value);
     void Notification(TComponent* component, TOperation operation) override;
 
 private:
@@ -71,9 +72,7 @@ public:
     TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TBorderStyle value);
     bool OEMConvert() const { return oemConvert_; }
-    void SetOEMConvert(bool value) { oemConvert_ = value; }
-    char PasswordChar() const { return passwordChar_; }
-    void SetPasswordChar(char value);
+    void SetOEMConvert(bool value);
 
 private:
     int maxLength_ = 0;
@@ -82,7 +81,6 @@ private:
     TEditCharCase charCase_ = TEditCharCase::ecNormal;
     TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
     bool oemConvert_ = false;
-    char passwordChar_ = 0;
 };
 
 // Multi-line text: Lines holds the text, one string per line.
@@ -97,9 +95,9 @@ public:
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool value);
     bool WantReturns() const { return wantReturns_; }
-    void SetWantReturns(bool value) { wantReturns_ = value; }
+    void SetWantReturns(bool value);
     bool WantTabs() const { return wantTabs_; }
-    void SetWantTabs(bool value) { wantTabs_ = value; }
+    void SetWantTabs(bool value);
     TAlignment Alignment() const { return alignment_; }
     void SetAlignment(TAlignment value);
 
@@ -125,9 +123,9 @@ public:
     bool Default() const { return default_; }
     void SetDefault(bool value);
     bool Cancel() const { return cancel_; }
-    void SetCancel(bool value) { cancel_ = value; }
+    void SetCancel(bool value);
     int ModalResult() const { return modalResult_; }
-    void SetModalResult(int value) { modalResult_ = value; }
+    void SetModalResult(int value);
 
 private:
     bool default_ = false;
@@ -144,7 +142,7 @@ public:
     TCheckBoxState State() const { return state_; }
     void SetState(TCheckBoxState value);
     bool AllowGrayed() const { return allowGrayed_; }
-    void SetAllowGrayed(bool value) { allowGrayed_ = value; }
+    void SetAllowGrayed(bool value);
     TLeftRight Alignment() const { return alignment_; }
     void SetAlignment(TLeftRight value);
 
@@ -193,9 +191,9 @@ public:
     bool MultiSelect() const { return multiSelect_; }
     void SetMultiSelect(bool value);
     bool ExtendedSelect() const { return extendedSelect_; }
-    void SetExtendedSelect(bool value) { extendedSelect_ = value; }
+    void SetExtendedSelect(bool value);
     bool AutoComplete() const { return autoComplete_; }
-    void SetAutoComplete(bool value) { autoComplete_ = value; }
+    void SetAutoComplete(bool value);
     int Columns() const { return columns_; }
     void SetColumns(int value);
     bool IntegralHeight() const { return integralHeight_; }
@@ -230,7 +228,7 @@ public:
     TComboBoxStyle Style() const { return style_; }
     void SetStyle(TComboBoxStyle value);
     int DropDownCount() const { return dropDownCount_; }
-    void SetDropDownCount(int value) { dropDownCount_ = value; }
+    void SetDropDownCount(int value);
     bool Sorted() const { return sorted_; }
     void SetSorted(bool value);
     int MaxLength() const { return maxLength_; }
@@ -238,9 +236,9 @@ public:
     TEditCharCase CharCase() const { return charCase_; }
     void SetCharCase(TEditCharCase value);
     bool AutoComplete() const { return autoComplete_; }
-    void SetAutoComplete(bool value) { autoComplete_ = value; }
+    void SetAutoComplete(bool value);
     bool AutoDropDown() const { return autoDropDown_; }
-    void SetAutoDropDown(bool value) { autoDropDown_ = value; }
+    void SetAutoDropDown(bool value);
 
 private:
     std::unique_ptr<TStringList> items_;
@@ -261,25 +259,25 @@ public:
     explicit TScrollBar(TComponent* owner);
     TScrollBarKind Kind() const { return kind_; }
     void SetKind(TScrollBarKind value);
-    int Min() const { return min_; }
+    int Min() const { return range_.Min(); }
     void SetMin(int value);
-    int Max() const { return max_; }
+    int Max() const { return range_.Max(); }
     void SetMax(int value);
-    // Clamped to Min..Max.
-    int Position() const { return position_; }
+    // Min, Max and Position follow the one range rule (classlib/ranges.h).
+    int Position() const { return range_.Position(); }
     void SetPosition(int value);
     int SmallChange() const { return smallChange_; }
-    void SetSmallChange(int value) { smallChange_ = value; }
+    void SetSmallChange(int value);
     int LargeChange() const { return largeChange_; }
-    void SetLargeChange(int value) { largeChange_ = value; }
+    void SetLargeChange(int value);
     int PageSize() const { return pageSize_; }
     void SetPageSize(int value);
 
+    void Loaded() override;
+
 private:
     TScrollBarKind kind_ = TScrollBarKind::sbHorizontal;
-    int min_ = 0;
-    int max_ = 100;
-    int position_ = 0;
+    RangeRule range_{0, 100, false};
     int smallChange_ = 1;
     int largeChange_ = 1;
     int pageSize_ = 0;

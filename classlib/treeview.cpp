@@ -58,6 +58,27 @@ void TTreeNodes::Clear() {
     Changed();
 }
 
+void TTreeNodes::Assign(const TTreeNodes& source) {
+    if (&source == this) return;
+    BeginUpdate();
+    Clear();
+    std::vector<std::pair<const TTreeNode*, TTreeNode*>> pending;  // a source node, its copy
+    for (const auto& root : source.roots_) pending.emplace_back(root.get(), AddRoot());
+    while (!pending.empty()) {
+        auto [from, to] = pending.back();
+        pending.pop_back();
+        to->text = from->text;
+        to->imageIndex = from->imageIndex;
+        to->selectedIndex = from->selectedIndex;
+        to->stateIndex = from->stateIndex;
+        to->overlayIndex = from->overlayIndex;
+        to->data = from->data;
+        to->expanded_ = from->expanded_;
+        for (int i = 0; i < from->Count(); ++i) pending.emplace_back(from->Item(i), to->AddChild());
+    }
+    EndUpdate();
+}
+
 void TTreeNodes::EndUpdate() {
     if (updateCount_ > 0 && --updateCount_ == 0) Changed();
 }
@@ -132,7 +153,9 @@ TTreeView::~TTreeView() {
 }
 
 // Copying node lists is not supported; only the node list itself is accepted.
-void TTreeView::SetItems(TTreeNodes*) {}
+void TTreeView::SetItems(TTreeNodes* value) {
+    if (value) items_->Assign(*value);
+}
 
 TAMARIN_SETTER(TTreeView, AutoExpand, bool, autoExpand_)
 TAMARIN_SETTER(TTreeView, Indent, int, indent_)
@@ -147,3 +170,6 @@ TAMARIN_SETTER(TTreeView, HotTrack, bool, hotTrack_)
 TAMARIN_SETTER(TTreeView, MultiSelect, bool, multiSelect_)
 TAMARIN_SETTER(TTreeView, SortType, TSortType, sortType_)
 TAMARIN_SETTER(TTreeView, BorderStyle, TBorderStyle, borderStyle_)
+TAMARIN_SETTER(TTreeView, MultiSelectStyle, uint32_t, multiSelectStyle_)
+TAMARIN_SETTER(TTreeView, ChangeDelay, int, changeDelay_)
+TAMARIN_SETTER(TTreeView, RightClickSelect, bool, rightClickSelect_)

@@ -48,6 +48,8 @@ public:
     int TotalCount() const;
     TTreeNode* AddRoot();
     void Clear();
+    // Replaces the nodes with copies of the source's (without recursion, as FreeNodes).
+    void Assign(const TTreeNodes& source);
     void BeginUpdate() { ++updateCount_; }
     void EndUpdate();
 
@@ -98,13 +100,13 @@ public:
     bool MultiSelect() const { return multiSelect_; }
     void SetMultiSelect(bool value);
     uint32_t MultiSelectStyle() const { return multiSelectStyle_; }
-    void SetMultiSelectStyle(uint32_t value) { multiSelectStyle_ = value; }
+    void SetMultiSelectStyle(uint32_t value);
     TSortType SortType() const { return sortType_; }
     void SetSortType(TSortType value);
     int ChangeDelay() const { return changeDelay_; }
-    void SetChangeDelay(int value) { changeDelay_ = value; }
+    void SetChangeDelay(int value);
     bool RightClickSelect() const { return rightClickSelect_; }
-    void SetRightClickSelect(bool value) { rightClickSelect_ = value; }
+    void SetRightClickSelect(bool value);
     TBorderStyle BorderStyle() const { return borderStyle_; }
     void SetBorderStyle(TBorderStyle value);
 

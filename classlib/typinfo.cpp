@@ -114,3 +114,8 @@ const ClassInfo* FindRegisteredClass(std::string_view name) {
         if (SameText(c->Name(), name)) return c;
     return nullptr;
 }
+
+std::vector<const ClassInfo*> RegisteredClasses() {
+    std::call_once(standardClassesRegistered, RegisterStandardClasses);
+    return Registry();
+}

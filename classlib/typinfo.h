@@ -168,6 +168,8 @@ private:
 // The classes registered with the class library (looked up when a field class does not match).
 void RegisterClass(const ClassInfo& info);
 const ClassInfo* FindRegisteredClass(std::string_view name);
+// Every registered class, in the order of registration.
+std::vector<const ClassInfo*> RegisteredClasses();
 // Registers every creatable class of the library; FindRegisteredClass calls it once by itself.
 void RegisterStandardClasses();
 

@@ -103,25 +103,18 @@ const ClassInfo* FindComponentClass(const ClassInfo& formClass, std::string_view
 }
 
 void LoadFormDescriptions(TCustomForm& form) {
-    form.BeginCreating();
     std::vector<const ClassInfo*> chain;
     for (const ClassInfo* c = &form.ClassType(); c && c != &TForm::StaticClass() && c != &TCustomForm::StaticClass();
          c = c->Parent())
         chain.insert(chain.begin(), c);
     FormLoader loader(form);
     bool found = false;
-    try {
-        for (const ClassInfo* c : chain) {
-            const auto bytes = CurrentPlatform().FindFormResource(c->Name());
-            if (!bytes) continue;
-            found = true;
-            loader.ReadRoot(bytes->data(), bytes->size());
-        }
-    } catch (...) {
-        form.EndCreating();
-        throw;
+    for (const ClassInfo* c : chain) {
+        const auto bytes = CurrentPlatform().FindFormResource(c->Name());
+        if (!bytes) continue;
+        found = true;
+        loader.ReadRoot(bytes->data(), bytes->size());
     }
-    form.EndCreating();
     if (!found) throw EResNotFound(Format(msg::ResNotFound, {form.ClassName()}));
     loader.NotifyLoaded();
 }
@@ -225,13 +218,7 @@ void FormLoader::ReadProperty(TPersistent& instance, FormReader& reader) {
 }
 
 void FormLoader::ReadPropertyValue(TPersistent& instance, const PropInfo& prop, FormReader& reader) {
-    if (!prop.Writable()) {
-        const bool fixedPart = prop.kind == PropKind::Object && [&] {
-            auto* held = dynamic_cast<TComponent*>(prop.getObject(instance));
-            return held && held->IsSubComponent();
-        }();
-        if (!fixedPart) throw EReadError(msg::ReadOnlyProperty);
-    }
+    if (!prop.Writable()) throw EReadError(msg::ReadOnlyProperty);
     const ValueKind kind = reader.NextValue();
     switch (prop.kind) {
     case PropKind::Integer: {

@@ -27,7 +27,6 @@ public:
     void CreateForm(Form*& reference);
     void Run();
     void Terminate();
-    bool Terminated() const { return terminated_; }
 
     void ShowException(const Exception& error);
     // Shows (or, for EAbort, drops) the exception being handled.

@@ -104,7 +104,10 @@ protected:
             ApplyRange();
         } else if (Is(name, prop::Format)) {
             ApplyFormat();
-        } else if (Is(name, prop::Kind, prop::DateFormat, prop::DateMode, prop::ShowCheckbox, prop::CalAlignment)) {
+        } else if (Is(name, prop::CalColors)) {
+            ApplyCalColors(Handle(), DTM_SETMCCOLOR, *picker_.CalColors());
+        } else if (Is(name, prop::Kind, prop::DateFormat, prop::DateMode, prop::ShowCheckbox, prop::CalAlignment,
+                      prop::ParseInput)) {
             RecreateWindow();
         }
     }
@@ -187,6 +190,8 @@ protected:
             ApplyRange();
         } else if (Is(name, prop::MaxSelectRange)) {
             SendMessageW(Handle(), MCM_SETMAXSELCOUNT, calendar_.MaxSelectRange(), 0);
+        } else if (Is(name, prop::CalColors)) {
+            ApplyCalColors(Handle(), MCM_SETCOLOR, *calendar_.CalColors());
         } else if (Is(name, prop::MultiSelect, prop::WeekNumbers, prop::ShowToday, prop::ShowTodayCircle,
                       prop::FirstDayOfWeek)) {
             RecreateWindow();

@@ -337,7 +337,7 @@ protected:
         } else if (Is(name, prop::MaxLength)) {
             SendMessageW(Handle(), EM_EXLIMITTEXT, 0, edit_.MaxLength());
         } else if (Is(name, prop::WordWrap, prop::ScrollBars, prop::HideSelection, prop::Alignment,
-                      prop::BorderStyle)) {
+                      prop::BorderStyle, prop::HideScrollBars, prop::WantReturns)) {
             RecreateWindow();
         }
     }
@@ -534,8 +534,8 @@ protected:
     }
 
     void Update(const char* name) override {
-        if (Is(name, prop::Orientation, prop::Wrap)) {
-            RecreateWindow();
+        if (Is(name, prop::Orientation, prop::Wrap, prop::ArrowKeys, prop::Thousands, prop::Increment)) {
+            RecreateWindow();  // styles, and the acceleration, which is the platform's until set
         } else if (Is(name, prop::Min, prop::Max, prop::Position)) {
             ApplyValues();
         }

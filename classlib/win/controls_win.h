@@ -77,7 +77,6 @@ public:
     // Whether the control wants this key itself (arrows, Tab, Enter) rather than
     // letting the form move the focus or press a button.
     virtual bool WantsArrows() const;
-    virtual bool WantsReturn() const { return false; }
     bool CanFocus() const;
 
     // The form window of this control, or null.

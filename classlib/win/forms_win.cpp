@@ -157,8 +157,11 @@ void FormWindowPeer::Relayout() {
                         client.bottom + ((style & WS_HSCROLL) ? bar.height : 0)};
     const SIZE extent = ContentExtent();
     axes_ = LayoutScrollAxes(area, AreaSize{extent.cx, extent.cy}, bar, form_.AutoScroll());
-    form_.HorzScrollBar()->SetRange(extent.cx);
-    form_.VertScrollBar()->SetRange(extent.cy);
+    {
+        UserChange change(*this);  // the window's own measure, not a request to it
+        form_.HorzScrollBar()->SetRange(extent.cx);
+        form_.VertScrollBar()->SetRange(extent.cy);
+    }
     ShowScrollBars();
     const POINT current = ScrollOffset();
     ApplyScroll(POINT{axes_.horizontal.Clamp(current.x), axes_.vertical.Clamp(current.y)});

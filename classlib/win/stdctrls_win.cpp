@@ -130,8 +130,7 @@ protected:
         } else if (Is(name, prop::ReadOnly)) {
             SendMessageW(Handle(), EM_SETREADONLY, memo_.ReadOnly(), 0);
         } else if (Is(name, prop::HideSelection, prop::CharCase, prop::BorderStyle, prop::ScrollBars, prop::WordWrap,
-                      prop::Alignment,
-                      prop::Ctl3D)) {
+                      prop::Alignment, prop::Ctl3D, prop::WantReturns, prop::OEMConvert)) {
             RecreateWindow();  // styles that the edit control takes only at creation
         }
     }
@@ -385,7 +384,8 @@ protected:
             ShowItemIndex();
         } else if (Is(name, prop::ItemIndex)) {
             ShowItemIndex();
-        } else if (Is(name, prop::MultiSelect, prop::Columns, prop::IntegralHeight, prop::BorderStyle, prop::Ctl3D)) {
+        } else if (Is(name, prop::MultiSelect, prop::ExtendedSelect, prop::Columns, prop::IntegralHeight,
+                      prop::BorderStyle, prop::Ctl3D)) {
             RecreateWindow();
         }
     }
@@ -454,10 +454,7 @@ protected:
     void AfterCreate() override {
         FillList(Handle(), CB_RESETCONTENT, CB_ADDSTRING, *combo_.Items());
         SendMessageW(Handle(), CB_LIMITTEXT, combo_.MaxLength(), 0);
-        SendMessageW(Handle(), CB_SETMINVISIBLE, std::max(1, combo_.DropDownCount()), 0);
-        const int itemHeight = static_cast<int>(SendMessageW(Handle(), CB_GETITEMHEIGHT, 0, 0));
-        listHeight_ = std::max(1, combo_.DropDownCount()) * std::max(1, itemHeight) + 2;
-        ApplyBounds();
+        ApplyDropDownCount();
         ShowItemIndex();
     }
 
@@ -469,6 +466,8 @@ protected:
             ShowItemIndex();
         } else if (Is(name, prop::MaxLength)) {
             SendMessageW(Handle(), CB_LIMITTEXT, combo_.MaxLength(), 0);
+        } else if (Is(name, prop::DropDownCount)) {
+            ApplyDropDownCount();
         } else if (Is(name, prop::Style, prop::CharCase)) {
             RecreateWindow();
         }
@@ -489,6 +488,14 @@ protected:
     }
 
 private:
+    // The list's height goes into the window's bounds: the bounds are given again.
+    void ApplyDropDownCount() {
+        SendMessageW(Handle(), CB_SETMINVISIBLE, std::max(1, combo_.DropDownCount()), 0);
+        const int itemHeight = static_cast<int>(SendMessageW(Handle(), CB_GETITEMHEIGHT, 0, 0));
+        listHeight_ = std::max(1, combo_.DropDownCount()) * std::max(1, itemHeight) + 2;
+        ApplyBounds();
+    }
+
     void ShowItemIndex() {
         SendMessageW(Handle(), CB_SETCURSEL, combo_.ItemIndex(), 0);
         // Selecting nothing empties the field; the text stays what the data holds.

@@ -9,7 +9,8 @@
 #include <exception>
 #include <vector>
 
-#include "classlib/platform.h"
+#include "classlib/test_hooks.h"
+#include "classlib/testing/host_platform.h"
 #include "classlib/sysutils.h"
 #include "forms/Unit1.h"
 
@@ -37,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     platform.ClearFormResources();
     platform.AddFormResource("TFORM1", std::vector<uint8_t>(data, data + size));
 
-    const int liveBefore = TComponent::LiveCount();
+    const int liveBefore = LiveComponentCount();
     try {
         TForm1 form(nullptr);
     } catch (const Exception& error) {
@@ -47,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (...) {
         Fail("an error outside the Exception family", "not even a std::exception");
     }
-    const int liveAfter = TComponent::LiveCount();
+    const int liveAfter = LiveComponentCount();
     if (liveAfter != liveBefore) {
         std::fprintf(stderr, "fuzz_loader: %d components before the construction, %d after\n", liveBefore,
                      liveAfter);

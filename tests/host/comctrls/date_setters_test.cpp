@@ -10,7 +10,7 @@
 
 #include "classlib/calendars.h"
 #include "classlib/datetimeparts.h"
-#include "classlib/platform.h"
+#include "classlib/testing/host_platform.h"
 
 namespace {
 
@@ -24,13 +24,14 @@ public:
 template <class Control>
 struct Created {
     explicit Created(double now) {
-        DefaultHostPlatform().fixedNow = now;
+        scope.platform.fixedNow = now;
         control = std::make_unique<Control>(nullptr);
-        DefaultHostPlatform().fixedNow.reset();
+        scope.platform.fixedNow.reset();
         auto recorder = std::make_unique<RecordingPeer>();
         peer = recorder.get();
         control->SetPeer(std::move(recorder));
     }
+    HostPlatformScope scope;  // first made, last gone
     std::unique_ptr<Control> control;
     RecordingPeer* peer;
 };

@@ -9,6 +9,7 @@
 
 #include "classlib/comctrls.h"
 #include "classlib/forms.h"
+#include "classlib/testing/host_platform.h"
 
 namespace {
 
@@ -30,6 +31,7 @@ struct RequestCase {
 };
 
 TEST(WindowRequests, EachChangeTheWindowShowsReachesThePeer) {
+    HostPlatformScope scope;
     const RequestCase cases[] = {
         {"the horizontal scroll position", [](TForm& f, TProgressBar&) { f.HorzScrollBar()->SetPosition(40); },
          "form", "HorzScrollBar"},
@@ -52,6 +54,7 @@ TEST(WindowRequests, EachChangeTheWindowShowsReachesThePeer) {
 }
 
 TEST(WindowRequests, AnEqualScrollPositionIsNotAnnounced) {
+    HostPlatformScope scope;
     std::vector<std::string> heard;
     TForm form(nullptr);
     form.SetPeer(std::make_unique<RecordingPeer>(heard));

@@ -13,9 +13,6 @@ const std::vector<uint8_t>& TForm1Bytes() {
     return bytes;
 }
 
-PlatformScope::PlatformScope() { SetPlatform(&platform); }
-PlatformScope::~PlatformScope() { SetPlatform(nullptr); }
-
 void WriteRecord(FormWriter& w, const Record& record) {
     RecordHead head;
     head.className = record.className;

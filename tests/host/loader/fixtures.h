@@ -8,19 +8,14 @@
 #include <string>
 #include <vector>
 
-#include "classlib/platform.h"
+#include "classlib/test_hooks.h"
+#include "classlib/testing/host_platform.h"
 #include "forms/Unit1.h"
 #include "stream/writer.h"
 
 const std::vector<uint8_t>& TForm1Bytes();
 
-// Installs its own host platform for the lifetime of the scope.
-class PlatformScope {
-public:
-    PlatformScope();
-    ~PlatformScope();
-    HostPlatform platform;
-};
+using PlatformScope = HostPlatformScope;
 
 // A form description: the form's record with the given entries and children.
 // Each callback writes into the writer between the record head and the list ends.

@@ -213,7 +213,7 @@ TEST(LoadErrors, EachMalformedDescriptionFailsWithItsExactMessageAndLeavesNothin
         if (c.setup) c.setup(scope.platform);
         const std::optional<std::vector<uint8_t>> bytes = c.description();
         if (bytes) scope.platform.AddFormResource("TFORM1", *bytes);
-        const int before = TComponent::LiveCount();
+        const int before = LiveComponentCount();
         try {
             TForm1 form(nullptr);
             ADD_FAILURE() << "loaded without an error";
@@ -221,7 +221,7 @@ TEST(LoadErrors, EachMalformedDescriptionFailsWithItsExactMessageAndLeavesNothin
             EXPECT_STREQ(e.ClassName(), c.errorClass);
             EXPECT_EQ(e.Message(), c.message);
         }
-        EXPECT_EQ(TComponent::LiveCount(), before);
+        EXPECT_EQ(LiveComponentCount(), before);
     }
 }
 

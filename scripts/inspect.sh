@@ -26,19 +26,8 @@ fi
 "$root/scripts/build.sh" --only "$arch" Tamarin1 tamarin-inspect
 
 trap wine_env_stop EXIT
-use=run
-if [ -n "${DISPLAY:-}" ]; then
-  if manager=$(wine_window_manager); then
-    use=desktop
-    echo "== on $DISPLAY, managed by its window manager ($manager)"
-  else
-    echo "== on $DISPLAY, no window manager there (none sets _NET_SUPPORTING_WM_CHECK): Wine draws the frame"
-  fi
-else
-  echo "== on a virtual display"
-  wine_display_start
-fi
-wine_env_init "$out" "$arch" "$use"
+wine_display_choose tamarin-inspect
+wine_env_init "$out" "$arch" "$TAMARIN_DISPLAY_USE"
 wine_server_start
 
 program="Z:${out//\//\\}\\$arch\\Tamarin1.exe"

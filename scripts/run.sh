@@ -53,19 +53,8 @@ echo "== $started: $exe"
 
 trap wine_env_stop EXIT
 # The prefix: managed windows only where a window manager runs to manage them.
-use=run
-if [ -n "${DISPLAY:-}" ]; then
-  if manager=$(wine_window_manager); then
-    use=desktop
-    echo "== Tamarin1 on $DISPLAY, managed by its window manager ($manager)"
-  else
-    echo "== Tamarin1 on $DISPLAY, no window manager there (none sets _NET_SUPPORTING_WM_CHECK): Wine draws the frame"
-  fi
-else
-  echo "== Tamarin1 on a virtual display"
-  wine_display_start
-fi
-wine_env_init "$out" "$arch" "$use"   # names its stage: the Wine prefix
+wine_display_choose Tamarin1
+wine_env_init "$out" "$arch" "$TAMARIN_DISPLAY_USE"   # names its stage: the Wine prefix
 wine_server_start
 
 command=("$exe" "$@")

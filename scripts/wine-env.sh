@@ -508,3 +508,23 @@ wine_window_manager() {
   name=$(xprop -id "$id" -notype _NET_WM_NAME 2>/dev/null | sed -n 's/^_NET_WM_NAME = "\(.*\)"$/\1/p')
   echo "${name:-a window manager without a name}"
 }
+
+# Where a script's programs show: the user's DISPLAY, managed by its window manager
+# (prefix use "desktop") or with Wine drawing the frames where none runs there ("run"),
+# or a virtual display of its own ("run"). Says which in one line after the label;
+# sets TAMARIN_DISPLAY_USE for wine_env_init.
+wine_display_choose() {  # label
+  local manager
+  TAMARIN_DISPLAY_USE=run
+  if [ -n "${DISPLAY:-}" ]; then
+    if manager=$(wine_window_manager); then
+      TAMARIN_DISPLAY_USE=desktop
+      echo "== $1 on $DISPLAY, managed by its window manager ($manager)"
+    else
+      echo "== $1 on $DISPLAY, no window manager there (none sets _NET_SUPPORTING_WM_CHECK): Wine draws the frame"
+    fi
+  else
+    echo "== $1 on a virtual display"
+    wine_display_start
+  fi
+}

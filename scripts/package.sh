@@ -57,8 +57,9 @@ if [ -z "${TAMARIN_SET_UP:-}" ]; then
   export TAMARIN_SET_UP=1
 fi
 x86_32_probe
+# The builds do not see SOURCE_DATE_EPOCH, so that they give what scripts/build.sh gives.
 for arch in i686 x86_64; do
-  "$root/scripts/build.sh" --only "$arch" Tamarin1 tamarin-inspect raw_form
+  env -u SOURCE_DATE_EPOCH "$root/scripts/build.sh" --only "$arch" Tamarin1 tamarin-inspect raw_form
 done
 
 echo "== bundle ($zip)"

@@ -117,7 +117,7 @@ compare() {  # label, first file, second file
     differs+=("$1: missing in $([ -f "$2" ] && echo "the second" || echo "the first") build")
   elif ! cmp -s "$2" "$3"; then
     count=$(cmp -l "$2" "$3" 2>/dev/null | wc -l || true)
-    first=$(cmp "$2" "$3" 2>/dev/null | sed -n 's/.* \(byte\|char\) \([0-9]*\).*/\2/p' || true)
+    first=$(LC_ALL=C cmp "$2" "$3" 2>/dev/null | sed -n 's/.* \(byte\|char\) \([0-9]*\).*/\2/p' || true)
     differs+=("$1: $count bytes differ, the first at byte $first ($(stat -c %s "$2") and $(stat -c %s "$3") bytes)")
   fi
 }

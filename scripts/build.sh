@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Builds the trees under build/:
 #   scripts/build.sh                     everything: the host tree (tools, host tests), the
-#                                        same host tests as 32-bit x86, Tamarin1.exe for i686
-#                                        (the release) and its x86-64 twin, with their tests
+#                                        host tools the Windows builds run, the same host
+#                                        tests as 32-bit x86, Tamarin1.exe for i686 (the
+#                                        release) and its x86-64 twin, with their tests
 #   scripts/build.sh --only ARCH TARGET...   the host tools and TARGETs of ARCH's tree only
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -32,19 +33,28 @@ configure() {  # folder, extra cmake arguments...
 configure_windows() {  # arch
   configure "$1" -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE="$root/cmake/toolchain-$1.cmake" \
-    -DTAMARIN_HOST_TOOLS="$out/host/tools" -DTAMARIN_WINE="$root/scripts/wine-run.sh;$1"
+    -DTAMARIN_HOST_TOOLS="$out/host-tools/tools" -DTAMARIN_WINE="$root/scripts/wine-run.sh;$1"
+}
+# The tools whose output goes into the executables, in a tree of their own without the
+# sanitizers: their reports hold each source's absolute path (GCC 12 keeps it past
+# -ffile-prefix-map), and these tools must come out the same in any folder.
+build_host_tools() {
+  echo "== host tools ($out/host-tools)"
+  configure host-tools -DCMAKE_BUILD_TYPE=Release -DTAMARIN_SANITIZE=OFF
+  cmake --build "$out/host-tools" --target formc iconc formdump
 }
 
-echo "== host build ($out/host)"
-configure host -DCMAKE_BUILD_TYPE=Debug -DTAMARIN_SANITIZE=ON
 if [ -n "$only" ]; then
-  cmake --build "$out/host" --target formc iconc
+  build_host_tools
   echo "== ${only/_/-} build ($out/$only): $*"
   configure_windows "$only"
   cmake --build "$out/$only" --target "$@"
   exit 0
 fi
+echo "== host build ($out/host)"
+configure host -DCMAKE_BUILD_TYPE=Debug -DTAMARIN_SANITIZE=ON
 cmake --build "$out/host"
+build_host_tools
 
 if [ "$TAMARIN_X86_32" = native ]; then
   emulator=

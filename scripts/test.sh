@@ -3,8 +3,9 @@
 # 32-bit x86, natively where this machine runs it, else under the emulator), the
 # Windows-side tests of each tree under Wine in a prefix of its own on a private
 # virtual display (the release under 32-bit Wine, natively or through the emulator,
-# then the x86-64 twin), and the fuzz targets for a bounded time. Ends with ctest's
-# summary line for each tree. Where the release cannot run at all, the run fails.
+# then the x86-64 twin), the fuzz targets for a bounded time, and the bundle's check
+# (scripts/package.sh --check: built again in another folder, the same bytes). Ends with
+# ctest's summary line for each tree. Where the release cannot run at all, the run fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${TAMARIN_BUILD:-$root/build}
@@ -114,6 +115,14 @@ if [ -x "$root/scripts/fuzz.sh" ]; then
   "$root/scripts/fuzz.sh" "$out" "${TAMARIN_FUZZ_SECONDS:-60}" || status=1
 else
   echo "test: scripts/fuzz.sh is missing or not executable" >&2
+  status=1
+fi
+
+echo "== bundle, built a second time in another folder"
+if "$root/scripts/package.sh" --check; then
+  summaries+=("bundle: the same bytes from two folders")
+else
+  summaries+=("bundle: FAILED, not the same bytes from two folders or not built (see above)")
   status=1
 fi
 

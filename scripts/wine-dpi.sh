@@ -21,7 +21,8 @@ wine_dpi_prefix() {  # pixels per inch
     rm -rf "$prefix"
     # wine_env_init saved the registry before marking the prefix good; a server
     # running there now (wineserver -p) is not waited for.
-    cp -a "$base" "$prefix"
+    mkdir -p "$prefix"
+    wine_prefix_copy "$base" "$prefix" || return 1
     rm -f "$prefix"/.tamarin-dpi-*
     if ! WINEPREFIX="$prefix" "$TAMARIN_WINE_X86_64" reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
            /t REG_DWORD /d "$ppi" /f >"$log" 2>&1 || ! WINEPREFIX="$prefix" wine_server_command -w; then

@@ -439,10 +439,8 @@ wine_server_stop() {
 }
 
 # Runs a command with a private display and a private copy of the current prefix, so
-# that tests side by side share no server, desktop, focus or clipboard. The copy is made
-# in a moment: the system folders, which nothing writes after wineboot, are hard links;
-# everything else (the registry, which the server rewrites in place, the user folders,
-# the fonts) is copied. Both go when the command ends; its exit code is returned.
+# that tests side by side share no server, desktop, focus or clipboard. Both go when
+# the command ends; its exit code is returned.
 wine_isolated() {  # command...
   local origin=${WINEPREFIX:-} copy code=0 saved_display=${DISPLAY:-} saved_xvfb=${TAMARIN_XVFB_PID:-}
   if [ -z "$origin" ] || [ ! -d "$origin/drive_c" ]; then
@@ -469,6 +467,9 @@ wine_isolated() {  # command...
   return $code
 }
 
+# A copy of a prefix made in a moment, some 30 MB of its 1.3 GB: the system folders,
+# which nothing writes after wineboot, are hard links; everything else (the registry,
+# which the server rewrites in place, the user folders, the fonts) is copied.
 wine_prefix_copy() {  # from, to
   local from=$1 to=$2 entry linked='drive_c/windows/system32 drive_c/windows/syswow64 drive_c/windows/winsxs'
   # Everything but the linked folders, by value (symbolic links such as dosdevices kept).

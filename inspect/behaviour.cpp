@@ -3,6 +3,8 @@
 #include <commctrl.h>
 
 #include <functional>
+#include <stdexcept>
+#include <utility>
 
 #include "inspect/facts.h"
 #include "winread/input.h"
@@ -162,12 +164,40 @@ HWND OpenMenuWindow(const Session& session) {
     return nullptr;
 }
 
+// The program's thread in its menu loop for the main window, as the window system says.
+bool InMenuLoop(const Session& session) {
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    return GetGUIThreadInfo(GetWindowThreadProcessId(session.MainWindow(), nullptr), &info) &&
+           (info.flags & GUI_INMENUMODE) && info.hwndMenuOwner == session.MainWindow();
+}
+
+bool ProgramInFront(const Session& session) {
+    DWORD front = 0, program = 0;
+    GetWindowThreadProcessId(GetForegroundWindow(), &front);
+    GetWindowThreadProcessId(session.MainWindow(), &program);
+    return front == program;
+}
+
+// "The window stays open" is also what lost keys give, so it counts only once the
+// keys are seen to arrive: Alt+F enters the menu loop and shows the File menu, and
+// X ends both while the program keeps the foreground (a menu also closes when
+// another window takes the foreground). Input that does not arrive throws.
 Reading ExitItem(const Session& session) {
     winread::BringToFront(session.MainWindow());
-    session.Chord({VK_MENU, 'F'});
-    if (!winread::WaitUntil([&] { return OpenMenuWindow(session) != nullptr; })) return Read("Alt+F opens no menu");
-    session.Key('X');
-    winread::WaitUntil([&] { return OpenMenuWindow(session) == nullptr; });
+    if (OpenMenuWindow(session) || InMenuLoop(session)) return Unreadable("a menu was open before Alt+F was sent");
+    std::vector<INPUT> altF, x;
+    winread::AddChord(altF, {VK_MENU, 'F'});
+    winread::AddKey(x, 'X');
+    winread::SendAndWait(altF, "Alt+F", [&] { return InMenuLoop(session) && OpenMenuWindow(session) != nullptr; },
+                         "the program's menu loop with a menu shown");
+    if (!ProgramInFront(session))
+        throw std::runtime_error("the File menu opened, but the foreground went to " + winread::ForegroundDescription());
+    winread::SendAndWait(x, "X", [&] { return !InMenuLoop(session) && OpenMenuWindow(session) == nullptr; },
+                         "the menu closing");
+    if (!ProgramInFront(session))
+        throw std::runtime_error("the menu closed, but the foreground went to " + winread::ForegroundDescription() +
+                                 ", so X may not be what closed it");
     session.Settle(300);
     const bool open = WaitForSingleObject(session.Process(), 0) == WAIT_TIMEOUT && IsWindow(session.MainWindow()) &&
                       IsWindowVisible(session.MainWindow());
@@ -179,26 +209,39 @@ Reading ExitItem(const Session& session) {
 void CheckBehaviour(HANDLE process, HWND mainWindow, const ControlWindows& windows,
                     const ExpectedControl& expected, Report& report) {
     const Session session(process, mainWindow, windows);
-    winread::BringToFront(mainWindow);
-    session.Settle(300);
     HWND scrollBar = session.Window("ScrollBar1"), trackBar = session.Window("TrackBar1");
+    auto check = [&](const std::string& fact) -> Reading {
+        if (fact == "tab cycle") return Read(TabCycle(session));
+        if (fact == "Ctrl+Z/X/C/V in Memo1") return EditShortcuts(session, "Memo1");
+        if (fact == "Ctrl+Z/X/C/V in RichEdit1") return EditShortcuts(session, "RichEdit1");
+        if (fact == "Ctrl+Z/X/C/V in ComboBox1") return EditShortcuts(session, "ComboBox1");
+        if (fact == "ListBox1 search") return ListBoxSearch(session);
+        if (fact == "ScrollBar1 keys")
+            return KeySteps(session, "ScrollBar1", [&] { return SendMessageW(scrollBar, SBM_GETPOS, 0, 0); },
+                            {{"Right", VK_RIGHT}, {"Page Down", VK_NEXT}, {"End", VK_END}, {"Right", VK_RIGHT},
+                             {"Home", VK_HOME}});
+        if (fact == "TrackBar1 keys")
+            return KeySteps(session, "TrackBar1", [&] { return SendMessageW(trackBar, TBM_GETPOS, 0, 0); },
+                            {{"Right", VK_RIGHT}, {"Page Down", VK_NEXT}, {"Left", VK_LEFT}, {"Page Up", VK_PRIOR},
+                             {"Left", VK_LEFT}});
+        if (fact == "PageControl1 Ctrl+Tab") return PageSwitching(session);
+        if (fact == "File > 終了(&X)") return ExitItem(session);
+        return Unreadable("the inspector has no check for this behaviour");
+    };
+    bool first = true;
     for (const auto& [fact, value] : expected.facts) {
-        Reading reading = Unreadable("the inspector has no check for this behaviour");
-        if (fact == "tab cycle") reading = Read(TabCycle(session));
-        else if (fact == "Ctrl+Z/X/C/V in Memo1") reading = EditShortcuts(session, "Memo1");
-        else if (fact == "Ctrl+Z/X/C/V in RichEdit1") reading = EditShortcuts(session, "RichEdit1");
-        else if (fact == "Ctrl+Z/X/C/V in ComboBox1") reading = EditShortcuts(session, "ComboBox1");
-        else if (fact == "ListBox1 search") reading = ListBoxSearch(session);
-        else if (fact == "ScrollBar1 keys")
-            reading = KeySteps(session, "ScrollBar1", [&] { return SendMessageW(scrollBar, SBM_GETPOS, 0, 0); },
-                               {{"Right", VK_RIGHT}, {"Page Down", VK_NEXT}, {"End", VK_END}, {"Right", VK_RIGHT},
-                                {"Home", VK_HOME}});
-        else if (fact == "TrackBar1 keys")
-            reading = KeySteps(session, "TrackBar1", [&] { return SendMessageW(trackBar, TBM_GETPOS, 0, 0); },
-                               {{"Right", VK_RIGHT}, {"Page Down", VK_NEXT}, {"Left", VK_LEFT}, {"Page Up", VK_PRIOR},
-                                {"Left", VK_LEFT}});
-        else if (fact == "PageControl1 Ctrl+Tab") reading = PageSwitching(session);
-        else if (fact == "File > 終了(&X)") reading = ExitItem(session);
+        Reading reading;
+        // Input that cannot be given (no foreground, events not taken, an effect that
+        // never came) leaves the fact unreadable with the reason, never passed.
+        try {
+            if (std::exchange(first, false)) {
+                winread::BringToFront(mainWindow);
+                session.Settle(300);
+            }
+            reading = check(fact);
+        } catch (const std::runtime_error& e) {
+            reading = Unreadable(std::string("the input did not arrive: ") + e.what());
+        }
         report.Compare(expected.name, fact, value, reading);
     }
 }

@@ -21,6 +21,10 @@ using Readings = std::map<std::string, Reading>;
 inline Reading Read(std::string value) { return Reading{std::move(value), {}}; }
 inline Reading Unreadable(std::string why) { return Reading{std::nullopt, std::move(why)}; }
 
+// Why Wine's up-down control gives no increment: the one reason the report excuses
+// for that fact (ExcusedUnreadable).
+inline constexpr char kUpDownReportsNoSteps[] = "the control reports no steps through UDM_GETACCEL";
+
 // Text helpers shared by the readers.
 std::string Utf8(const std::wstring& text);
 std::wstring Wide(const std::string& utf8);

@@ -1,7 +1,5 @@
 #include "inspect/motion.h"
 
-#include <wincodec.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -10,7 +8,10 @@
 #include <stdexcept>
 
 #include "inspect/facts.h"
+#include "winread/capture.h"
 #include "winread/input.h"
+#include "winread/json.h"
+#include "winread/png.h"
 #include "winread/windows.h"
 
 namespace inspect {
@@ -19,70 +20,16 @@ namespace {
 
 // ---- pictures
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;  // top row first, 0x00RRGGBB
-};
+using winread::Picture;
 
-// The screen's pixels under a rectangle (popups over the window included).
-Picture CaptureScreen(const RECT& rect) {
-    Picture picture;
-    picture.width = rect.right - rect.left;
-    picture.height = rect.bottom - rect.top;
-    picture.pixels.assign(static_cast<size_t>(picture.width) * picture.height, 0);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), picture.width, -picture.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP canvas = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = SelectObject(memory, canvas);
-    BitBlt(memory, 0, 0, picture.width, picture.height, screen, rect.left, rect.top, SRCCOPY);
-    GdiFlush();
-    const auto* pixels = static_cast<const uint32_t*>(bits);
-    for (size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = pixels[i] & 0x00FFFFFF;
-    SelectObject(memory, previous);
-    DeleteObject(canvas);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return picture;
-}
-
-template <class T>
-void Release(T*& object) {
-    if (object) object->Release();
-    object = nullptr;
-}
-
-// A PNG file through the platform's imaging component.
-bool SavePng(const Picture& picture, const std::wstring& path) {
-    IWICImagingFactory* factory = nullptr;
-    IWICStream* stream = nullptr;
-    IWICBitmapEncoder* encoder = nullptr;
-    IWICBitmapFrameEncode* frame = nullptr;
-    IPropertyBag2* properties = nullptr;
-    std::vector<uint32_t> opaque(picture.pixels);
-    for (uint32_t& pixel : opaque) pixel |= 0xFF000000;
-    WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
-    const bool saved =
-        SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                                   reinterpret_cast<void**>(&factory))) &&
-        SUCCEEDED(factory->CreateStream(&stream)) && SUCCEEDED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE)) &&
-        SUCCEEDED(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder)) &&
-        SUCCEEDED(encoder->Initialize(stream, WICBitmapEncoderNoCache)) &&
-        SUCCEEDED(encoder->CreateNewFrame(&frame, &properties)) && SUCCEEDED(frame->Initialize(properties)) &&
-        SUCCEEDED(frame->SetSize(picture.width, picture.height)) && SUCCEEDED(frame->SetPixelFormat(&format)) &&
-        IsEqualGUID(format, GUID_WICPixelFormat32bppBGRA) &&
-        SUCCEEDED(frame->WritePixels(picture.height, picture.width * 4, static_cast<UINT>(opaque.size() * 4),
-                                     reinterpret_cast<BYTE*>(opaque.data()))) &&
-        SUCCEEDED(frame->Commit()) && SUCCEEDED(encoder->Commit());
-    Release(properties);
-    Release(frame);
-    Release(encoder);
-    Release(stream);
-    Release(factory);
-    return saved;
+// The picture as a PNG file: its path, or why it could not be written.
+std::string Saved(const Picture& picture, const std::wstring& path) {
+    try {
+        winread::SavePng(picture, path);
+        return Utf8(path);
+    } catch (const std::runtime_error& e) {
+        return Utf8(path) + " (" + e.what() + ")";
+    }
 }
 
 // The on-screen picture dimmed, with the differing pixels in red.
@@ -150,13 +97,22 @@ private:
     }
     // Input goes to the program's windows only: its window must be in front.
     void EnsureInFront(int step) const {
-        for (int attempt = 0; attempt < 3 && ProcessOf(GetForegroundWindow()) != processId_; ++attempt) {
+        if (ProcessOf(GetForegroundWindow()) == processId_) return;
+        try {
             winread::BringToFront(form_);
-            Settle(100);
+        } catch (const std::runtime_error& e) {
+            throw std::runtime_error("at step " + std::to_string(step) + ", no input was sent: " + e.what());
         }
-        if (ProcessOf(GetForegroundWindow()) != processId_)
-            throw std::runtime_error("the program's window cannot be brought to the front at step " +
-                                     std::to_string(step) + "; no input was sent");
+        Settle(100);
+    }
+    // The screen under the frame; a window that closed meanwhile is said as such.
+    Picture Capture(int step, const RECT& frame) const {
+        try {
+            return winread::CaptureScreen(frame);
+        } catch (const std::runtime_error& e) {
+            EnsureAlive(step);
+            throw std::runtime_error("at step " + std::to_string(step) + ", " + e.what());
+        }
     }
     bool ProgramsPoint(POINT point) const { return ProcessOf(WindowFromPoint(point)) == processId_; }
 
@@ -190,20 +146,9 @@ private:
     std::vector<std::string> events_;  // since the last check
 };
 
-void Motion::MouseTo(POINT point) const {
-    SetCursorPos(point.x, point.y);
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = MOUSEEVENTF_MOVE;
-    SendInput(1, &input, sizeof input);
-}
+void Motion::MouseTo(POINT point) const { winread::MoveCursor(point); }
 
-void Motion::MouseButton(DWORD flags) const {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags;
-    SendInput(1, &input, sizeof input);
-}
+void Motion::MouseButton(DWORD flags) const { winread::MouseButton(flags); }
 
 bool Motion::PickPointOnControl(std::string& name, POINT& point) {
     std::vector<std::pair<std::string, RECT>> shown;
@@ -271,11 +216,7 @@ std::string Motion::Wheel() {
     if (!PickPointOnControl(name, point)) return "wheel: no control of the program under the point";
     const int notches = Pick(0, 1) ? Pick(1, 3) : -Pick(1, 3);
     MouseTo(point);
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = MOUSEEVENTF_WHEEL;
-    input.mi.mouseData = static_cast<DWORD>(notches * WHEEL_DELTA);
-    SendInput(1, &input, sizeof input);
+    winread::Wheel(notches);
     return "wheel " + std::to_string(notches) + " over " + name;
 }
 
@@ -424,11 +365,11 @@ void Motion::Check(int step, MotionRun& run, const std::function<void(const std:
         return caret;
     };
     const RECT caretBefore = caretOnScreen();
-    Picture onScreen = CaptureScreen(frame);
+    Picture onScreen = Capture(step, frame);
     RedrawWindow(form_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Settle(150);
     const RECT caretAfter = caretOnScreen();
-    Picture repainted = CaptureScreen(frame);
+    Picture repainted = Capture(step, frame);
     if (repainted.width != onScreen.width || repainted.height != onScreen.height)
         throw std::runtime_error("the window changed its size while it was repainted at step " + std::to_string(step));
     for (const RECT& caret : {caretBefore, caretAfter})
@@ -438,16 +379,10 @@ void Motion::Check(int step, MotionRun& run, const std::function<void(const std:
                 repainted.pixels[at] = onScreen.pixels[at];
             }
 
+    const winread::PixelDifference compared = winread::Compare(onScreen, repainted);
     MotionDifference difference;
-    RECT bounds{onScreen.width, onScreen.height, 0, 0};
-    for (int y = 0; y < onScreen.height; ++y)
-        for (int x = 0; x < onScreen.width; ++x) {
-            const size_t at = static_cast<size_t>(y) * onScreen.width + x;
-            if (onScreen.pixels[at] == repainted.pixels[at]) continue;
-            ++difference.pixels;
-            bounds = RECT{std::min<LONG>(bounds.left, x), std::min<LONG>(bounds.top, y), std::max<LONG>(bounds.right, x + 1),
-                          std::max<LONG>(bounds.bottom, y + 1)};
-        }
+    difference.pixels = compared.pixels;
+    const RECT bounds = compared.bounds;
     if (difference.pixels > 0) {
         difference.step = step;
         difference.what = "differs from a full repaint";
@@ -463,10 +398,10 @@ void Motion::Check(int step, MotionRun& run, const std::function<void(const std:
         const Picture marked = DifferencePicture(onScreen, repainted);
         for (const auto& [picture, suffix] : files) {
             const std::wstring path = stem + suffix;
-            difference.pictures.push_back(SavePng(*picture, path) ? Utf8(path) : Utf8(path) + " (could not be written)");
+            difference.pictures.push_back(Saved(*picture, path));
         }
         const std::wstring path = stem + L"-difference.png";
-        difference.pictures.push_back(SavePng(marked, path) ? Utf8(path) : Utf8(path) + " (could not be written)");
+        difference.pictures.push_back(Saved(marked, path));
         print(DifferenceText(difference));
         run.differences.push_back(difference);
     }
@@ -563,27 +498,6 @@ MotionRun Motion::Run(const std::function<void(const std::string&)>& print) {
     return run;
 }
 
-std::string JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (char c : text) {
-        if (c == '"' || c == '\\') out += std::string("\\") + c;
-        else if (static_cast<unsigned char>(c) < 0x20) {
-            char escaped[8];
-            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
-            out += escaped;
-        } else {
-            out += c;
-        }
-    }
-    return out + "\"";
-}
-
-std::string JsonList(const std::vector<std::string>& items) {
-    std::vector<std::string> quoted;
-    for (const std::string& item : items) quoted.push_back(JsonString(item));
-    return "[" + Join(quoted, ", ") + "]";
-}
-
 }  // namespace
 
 MotionRun RunMotion(HANDLE process, HWND form, const ControlWindows& windows,
@@ -613,27 +527,24 @@ std::string MotionSummary(const MotionOptions& options, const MotionRun& run) {
 }
 
 std::string MotionJson(const std::string& program, const MotionOptions& options, const MotionRun& run) {
-    std::string out = "{\n  \"program\": " + JsonString(program) + ",\n  \"seed\": " + std::to_string(options.seed) +
-                      ",\n  \"steps\": " + std::to_string(run.steps) + ",\n  \"every\": " +
-                      std::to_string(options.every) + ",\n  \"checks\": " + std::to_string(run.checks) +
-                      ",\n  \"differences\": [";
-    for (size_t i = 0; i < run.differences.size(); ++i) {
-        const MotionDifference& d = run.differences[i];
+    winread::Json differences = winread::Json::array();
+    for (const MotionDifference& d : run.differences) {
         const RECT& r = d.rect;
-        out += std::string(i ? "," : "") + "\n    {\"step\": " + std::to_string(d.step) + ", \"what\": " +
-               JsonString(d.what) + ", \"pixels\": " + std::to_string(d.pixels) + ", \"rect\": " +
-               JsonString(Place(r.left, r.top, r.right - r.left, r.bottom - r.top)) + ", \"controls\": " +
-               JsonList(d.controls) + ", \"events\": " + JsonList(d.events) + ", \"pictures\": " +
-               JsonList(d.pictures) + "}";
+        differences.push_back({{"step", d.step},
+                               {"what", d.what},
+                               {"pixels", d.pixels},
+                               {"rect", Place(r.left, r.top, r.right - r.left, r.bottom - r.top)},
+                               {"controls", d.controls},
+                               {"events", d.events},
+                               {"pictures", d.pictures}});
     }
-    out += "\n  ],\n  \"states\": [";
-    for (size_t i = 0; i < run.states.size(); ++i) {
-        const MotionState& state = run.states[i];
-        out += std::string(i ? "," : "") + "\n    {\"check\": " + std::to_string(state.step) + ", \"frame\": " +
-               JsonString(state.frame) + ", \"scroll\": " + JsonString(state.scroll) +
-               ", \"events\": " + JsonList(state.events) + "}";
-    }
-    return out + "\n  ]\n}\n";
+    winread::Json states = winread::Json::array();
+    for (const MotionState& state : run.states)
+        states.push_back({{"check", state.step}, {"frame", state.frame}, {"scroll", state.scroll}, {"events", state.events}});
+    const winread::Json out = {{"program", program},         {"seed", options.seed},     {"steps", run.steps},
+                               {"every", options.every},     {"checks", run.checks},     {"differences", differences},
+                               {"states", states}};
+    return winread::JsonText(out);
 }
 
 }  // namespace inspect

@@ -79,7 +79,7 @@ void ReadUpDown(HANDLE process, HWND window, Readings& facts) {
     };
     LRESULT count = 0;
     const Steps read = winread::Exchange(process, window, UDM_GETACCEL, 8, Steps{}, &count);
-    facts["increment"] = count > 0 ? Read(std::to_string(read.step[0].nInc)) : Unreadable("the control reports no steps through UDM_GETACCEL");
+    facts["increment"] = count > 0 ? Read(std::to_string(read.step[0].nInc)) : Unreadable(kUpDownReportsNoSteps);
     facts["buddy"] = Read(SendMessageW(window, UDM_GETBUDDY, 0, 0) ? "a window" : "(none)");
 }
 

@@ -1,34 +1,14 @@
 #include "inspect/report.h"
 
 #include <algorithm>
-#include <cstdio>
+
+#include "winread/json.h"
 
 namespace inspect {
 
 namespace {
 
 std::string Quoted(const std::string& text) { return "\"" + text + "\""; }
-
-std::string JsonString(const std::string& text) {
-    std::string out = "\"";
-    for (unsigned char c : text) {
-        switch (c) {
-            case '"': out += "\\\""; break;
-            case '\\': out += "\\\\"; break;
-            case '\n': out += "\\n"; break;
-            case '\t': out += "\\t"; break;
-            default:
-                if (c < 0x20) {
-                    char escape[8];
-                    std::snprintf(escape, sizeof escape, "\\u%04x", c);
-                    out += escape;
-                } else {
-                    out += static_cast<char>(c);
-                }
-        }
-    }
-    return out + "\"";
-}
 
 const char* OutcomeName(Outcome outcome) {
     switch (outcome) {
@@ -67,17 +47,17 @@ int Report::Count(Outcome outcome) const {
     return count;
 }
 
-const char* ExcusedUnreadable(const std::string& control, const std::string& fact) {
+const char* ExcusedUnreadable(const std::string& control, const std::string& fact, const std::string& why) {
     static const struct {
         const char* control;
         const char* fact;
-        const char* why;
+        const char* why;     // the reason the reader gives, exactly
+        const char* excuse;  // what the report says
     } excused[] = {
-        // Wine's up-down control answers UDM_GETACCEL with no steps.
-        {"UpDown1", "increment", "the up-down control reports no steps through UDM_GETACCEL"},
+        {"UpDown1", "increment", kUpDownReportsNoSteps, "Wine's up-down control answers UDM_GETACCEL with no steps"},
     };
     for (const auto& entry : excused)
-        if (control == entry.control && fact == entry.fact) return entry.why;
+        if (control == entry.control && fact == entry.fact && why == entry.why) return entry.excuse;
     return nullptr;
 }
 
@@ -86,7 +66,7 @@ int Report::Failures() const {
     for (const ControlReport& control : controls)
         for (const FactLine& fact : control.facts)
             failures += fact.outcome == Outcome::Differs ||
-                        (fact.outcome == Outcome::Unreadable && !ExcusedUnreadable(control.name, fact.fact));
+                        (fact.outcome == Outcome::Unreadable && !ExcusedUnreadable(control.name, fact.fact, fact.why));
     return failures;
 }
 
@@ -110,7 +90,7 @@ std::string AsText(const Report& report) {
                     break;
                 case Outcome::Unreadable:
                     out += "unreadable (" + fact.why + ")" +
-                           (ExcusedUnreadable(control.name, fact.fact) ? ", excused\n" : "\n");
+                           (ExcusedUnreadable(control.name, fact.fact, fact.why) ? ", excused\n" : "\n");
                     break;
             }
         }
@@ -125,40 +105,42 @@ std::string AsText(const Report& report) {
 }
 
 std::string AsJson(const Report& report) {
-    std::string out = "{\n  \"program\": " + JsonString(report.program) + ",\n  \"screen\": " +
-                      JsonString(report.screen) + ",\n  \"controls\": [";
-    for (size_t c = 0; c < report.controls.size(); ++c) {
-        const ControlReport& control = report.controls[c];
-        out += std::string(c ? "," : "") + "\n    {\"name\": " + JsonString(control.name) + ",";
-        if (!control.note.empty()) out += " \"note\": " + JsonString(control.note) + ",";
-        out += " \"facts\": [";
-        for (size_t f = 0; f < control.facts.size(); ++f) {
-            const FactLine& fact = control.facts[f];
-            out += std::string(f ? "," : "") + "\n      {\"fact\": " + JsonString(fact.fact) +
-                   ", \"outcome\": " + JsonString(OutcomeName(fact.outcome)) +
-                   ", \"expected\": " + JsonString(fact.expected);
-            if (fact.outcome == Outcome::Unreadable) out += ", \"why\": " + JsonString(fact.why);
-            else out += ", \"got\": " + JsonString(fact.got);
-            out += "}";
+    winread::Json controls = winread::Json::array();
+    for (const ControlReport& control : report.controls) {
+        winread::Json entry = {{"name", control.name}};
+        if (!control.note.empty()) entry["note"] = control.note;
+        winread::Json facts = winread::Json::array();
+        for (const FactLine& fact : control.facts) {
+            winread::Json line = {{"fact", fact.fact}, {"outcome", OutcomeName(fact.outcome)}, {"expected", fact.expected}};
+            if (fact.outcome == Outcome::Unreadable) line["why"] = fact.why;
+            else line["got"] = fact.got;
+            facts.push_back(line);
         }
-        out += "\n    ]}";
+        entry["facts"] = facts;
+        controls.push_back(entry);
     }
-    out += "\n  ],\n  \"accessible tree\": [";
+    winread::Json tree = winread::Json::array();
     for (size_t i = 0; i < report.tree.size(); ++i) {
         const AccessibleElement& e = report.tree[i];
         const RECT& r = e.location;
-        out += std::string(i ? "," : "") + "\n    {\"index\": " + std::to_string(i) +
-               ", \"parent\": " + std::to_string(e.parent) + ", \"child id\": " + std::to_string(e.childId) +
-               ", \"role\": " + JsonString(RoleName(e.role)) + ", \"name\": " + JsonString(Utf8(e.name)) +
-               ", \"state\": " + JsonString(StateNames(e.state)) +
-               ", \"location\": " + JsonString(Place(r.left, r.top, r.right - r.left, r.bottom - r.top)) +
-               ", \"default action\": " + JsonString(Utf8(e.defaultAction)) + "}";
+        tree.push_back({{"index", i},
+                        {"parent", e.parent},
+                        {"child id", e.childId},
+                        {"role", RoleName(e.role)},
+                        {"name", Utf8(e.name)},
+                        {"state", StateNames(e.state)},
+                        {"location", Place(r.left, r.top, r.right - r.left, r.bottom - r.top)},
+                        {"default action", Utf8(e.defaultAction)}});
     }
-    out += "\n  ],\n  \"ok\": " + std::to_string(report.Count(Outcome::Ok)) +
-           ",\n  \"differences\": " + std::to_string(report.Count(Outcome::Differs)) +
-           ",\n  \"unreadable\": " + std::to_string(report.Count(Outcome::Unreadable)) +
-           ",\n  \"exit code\": " + std::to_string(ExitCodeFor(report)) + "\n}\n";
-    return out;
+    const winread::Json out = {{"program", report.program},
+                               {"screen", report.screen},
+                               {"controls", controls},
+                               {"accessible tree", tree},
+                               {"ok", report.Count(Outcome::Ok)},
+                               {"differences", report.Count(Outcome::Differs)},
+                               {"unreadable", report.Count(Outcome::Unreadable)},
+                               {"exit code", ExitCodeFor(report)}};
+    return winread::JsonText(out);
 }
 
 }  // namespace inspect

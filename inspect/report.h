@@ -42,9 +42,10 @@ struct Report {
     int Failures() const;
 };
 
-// Why the platform may be unable to give this fact, or null: an unreadable fact
-// that is not on this short list counts as a failure.
-const char* ExcusedUnreadable(const std::string& control, const std::string& fact);
+// The excuse when the platform may be unable to give this fact for the reason the
+// reader gave (why), or null: an unreadable fact that is not on this short list,
+// or unreadable for another reason, counts as a failure.
+const char* ExcusedUnreadable(const std::string& control, const std::string& fact, const std::string& why);
 
 // The exit code for a finished inspection: the failures, at most 254 (255 means
 // that the inspection could not run).

@@ -8,7 +8,7 @@ root=$(cd "$(dirname "$0")/.." && pwd)
 packages=(
   cmake ninja-build g++ clang libclang-rt-dev
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools
-  googletest libbenchmark-dev
+  googletest libbenchmark-dev nlohmann-json3-dev
   wine64 fonts-wine xvfb xdotool x11-utils imagemagick fonts-horai-umefont
   openbox wmctrl
   python3 locales

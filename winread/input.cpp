@@ -1,12 +1,65 @@
 #include "winread/input.h"
 
 #include <cstring>
+#include <iterator>
+#include <stdexcept>
+
+#include "winread/process.h"
+#include "winread/windows.h"
 
 namespace winread {
 
 namespace {
 
-INPUT KeyInput(WORD vk, bool up) {
+std::string Narrow(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
+    return out;
+}
+
+bool OpenClipboardPatiently() {
+    for (int attempt = 0; attempt < 50; ++attempt) {
+        if (OpenClipboard(nullptr)) return true;
+        Sleep(20);
+    }
+    return false;
+}
+
+}  // namespace
+
+std::string ForegroundDescription() {
+    HWND foreground = GetForegroundWindow();
+    if (!foreground) return "no window";
+    DWORD processId = 0;
+    GetWindowThreadProcessId(foreground, &processId);
+    std::string program = "process " + std::to_string(processId);
+    if (HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId)) {
+        const std::wstring path = ImagePathOf(process);
+        CloseHandle(process);
+        if (!path.empty()) program += " (" + Narrow(path.substr(path.find_last_of(L"\\/") + 1)) + ")";
+    }
+    return "window " + Narrow(ClassOf(foreground)) + " \"" + Narrow(TextOf(foreground)) + "\" of " + program;
+}
+
+void BringToFront(HWND window) {
+    HWND top = GetAncestor(window, GA_ROOT);
+    if (!top) throw std::runtime_error("cannot bring a window to the front: it is gone");
+    // A program is given the foreground asynchronously; asked again while it waits.
+    const bool obtained = WaitUntil(
+        [&] {
+            if (GetForegroundWindow() == top) return true;
+            SetForegroundWindow(top);
+            SetActiveWindow(top);
+            return GetForegroundWindow() == top;
+        },
+        3000);
+    if (!obtained)
+        throw std::runtime_error("the window " + Narrow(ClassOf(top)) + " \"" + Narrow(TextOf(top)) +
+                                 "\" cannot be brought to the front: after 3 s the foreground is still " +
+                                 ForegroundDescription());
+}
+
+INPUT KeyEvent(WORD vk, bool up) {
     INPUT input{};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = vk;
@@ -23,37 +76,69 @@ INPUT KeyInput(WORD vk, bool up) {
     return input;
 }
 
-void Send(INPUT input) {
-    SendInput(1, &input, sizeof input);
-}
-
-void MouseAt(HWND window, POINT client, DWORD flags) {
-    ClientToScreen(window, &client);
-    SetCursorPos(client.x, client.y);
+INPUT MouseEvent(DWORD flags, POINT screen, int wheel) {
     INPUT input{};
     input.type = INPUT_MOUSE;
     input.mi.dwFlags = flags;
-    Send(input);
-}
-
-bool OpenClipboardPatiently() {
-    for (int attempt = 0; attempt < 50; ++attempt) {
-        if (OpenClipboard(nullptr)) return true;
-        Sleep(20);
+    if (flags & MOUSEEVENTF_ABSOLUTE) {
+        input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
+        input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
     }
-    return false;
+    input.mi.mouseData = static_cast<DWORD>(wheel);
+    return input;
 }
 
-}  // namespace
+INPUT MoveEvent(POINT screen) { return MouseEvent(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, screen); }
 
-void BringToFront(HWND window) {
-    HWND top = GetAncestor(window, GA_ROOT);
-    SetForegroundWindow(top);
-    SetActiveWindow(top);
+void AddKey(std::vector<INPUT>& events, WORD vk, std::initializer_list<WORD> held) {
+    for (WORD modifier : held) events.push_back(KeyEvent(modifier, false));
+    events.push_back(KeyEvent(vk, false));
+    events.push_back(KeyEvent(vk, true));
+    for (auto it = std::rbegin(held); it != std::rend(held); ++it) events.push_back(KeyEvent(*it, true));
 }
 
-void KeyDown(WORD vk) { Send(KeyInput(vk, false)); }
-void KeyUp(WORD vk) { Send(KeyInput(vk, true)); }
+void AddChord(std::vector<INPUT>& events, std::initializer_list<WORD> keys) {
+    for (WORD vk : keys) events.push_back(KeyEvent(vk, false));
+    for (auto it = std::rbegin(keys); it != std::rend(keys); ++it) events.push_back(KeyEvent(*it, true));
+}
+
+void AddClick(std::vector<INPUT>& events, POINT screen) {
+    events.push_back(MoveEvent(screen));
+    events.push_back(MouseEvent(MOUSEEVENTF_LEFTDOWN));
+    events.push_back(MouseEvent(MOUSEEVENTF_LEFTUP));
+}
+
+void AddText(std::vector<INPUT>& events, const std::wstring& text) {
+    for (wchar_t c : text) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wScan = c;
+        input.ki.dwFlags = KEYEVENTF_UNICODE;
+        events.push_back(input);
+        input.ki.dwFlags |= KEYEVENTF_KEYUP;
+        events.push_back(input);
+    }
+}
+
+void Send(const std::vector<INPUT>& events) {
+    if (events.empty()) return;
+    std::vector<INPUT> copy(events);
+    const UINT taken = SendInput(static_cast<UINT>(copy.size()), copy.data(), sizeof(INPUT));
+    if (taken != copy.size())
+        throw std::runtime_error("input not delivered: SendInput took " + std::to_string(taken) + " of " +
+                                 std::to_string(copy.size()) + " events (error " + std::to_string(GetLastError()) + ")");
+}
+
+void SendAndWait(const std::vector<INPUT>& events, const std::string& what, const std::function<bool()>& effect,
+                 const std::string& effectName, DWORD timeoutMs) {
+    Send(events);
+    if (!WaitUntil(effect, timeoutMs))
+        throw std::runtime_error(what + " was sent, but " + effectName + " did not follow within " +
+                                 std::to_string(timeoutMs) + " ms (the foreground: " + ForegroundDescription() + ")");
+}
+
+void KeyDown(WORD vk) { Send({KeyEvent(vk, false)}); }
+void KeyUp(WORD vk) { Send({KeyEvent(vk, true)}); }
 
 void PressKey(WORD vk) {
     KeyDown(vk);
@@ -66,16 +151,33 @@ void PressChord(std::initializer_list<WORD> keys) {
 }
 
 void TypeText(const std::wstring& text) {
-    for (wchar_t c : text) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wScan = c;
-        input.ki.dwFlags = KEYEVENTF_UNICODE;
-        Send(input);
-        input.ki.dwFlags |= KEYEVENTF_KEYUP;
-        Send(input);
-    }
+    std::vector<INPUT> events;
+    AddText(events, text);
+    for (const INPUT& event : events) Send({event});
 }
+
+void MoveCursor(POINT screen) {
+    if (!SetCursorPos(screen.x, screen.y))
+        throw std::runtime_error("SetCursorPos(" + std::to_string(screen.x) + ", " + std::to_string(screen.y) +
+                                 ") failed (error " + std::to_string(GetLastError()) + ")");
+    Send({MouseEvent(MOUSEEVENTF_MOVE)});
+}
+
+void MouseButton(DWORD flags) { Send({MouseEvent(flags)}); }
+
+void Wheel(int notches) { Send({MouseEvent(MOUSEEVENTF_WHEEL, POINT{0, 0}, notches * WHEEL_DELTA)}); }
+
+namespace {
+
+void MouseAt(HWND window, POINT client, DWORD flags) {
+    if (!ClientToScreen(window, &client)) throw std::runtime_error("ClientToScreen failed: the window is gone");
+    if (!SetCursorPos(client.x, client.y))
+        throw std::runtime_error("SetCursorPos(" + std::to_string(client.x) + ", " + std::to_string(client.y) +
+                                 ") failed (error " + std::to_string(GetLastError()) + ")");
+    Send({MouseEvent(flags)});
+}
+
+}  // namespace
 
 void MouseDown(HWND window, POINT client) { MouseAt(window, client, MOUSEEVENTF_LEFTDOWN); }
 void MouseUp(HWND window, POINT client) { MouseAt(window, client, MOUSEEVENTF_LEFTUP); }
@@ -95,9 +197,16 @@ bool SetClipboardText(const std::wstring& text) {
     EmptyClipboard();
     const size_t bytes = (text.size() + 1) * sizeof(wchar_t);
     HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
-    std::memcpy(GlobalLock(memory), text.c_str(), bytes);
+    void* target = memory ? GlobalLock(memory) : nullptr;
+    if (!target) {
+        if (memory) GlobalFree(memory);
+        CloseClipboard();
+        return false;
+    }
+    std::memcpy(target, text.c_str(), bytes);
     GlobalUnlock(memory);
     const bool done = SetClipboardData(CF_UNICODETEXT, memory) != nullptr;
+    if (!done) GlobalFree(memory);
     CloseClipboard();
     return done;
 }
@@ -106,8 +215,10 @@ std::wstring ClipboardText() {
     if (!OpenClipboardPatiently()) return L"(clipboard busy)";
     std::wstring text = L"(no text)";
     if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
-        text = static_cast<const wchar_t*>(GlobalLock(data));
-        GlobalUnlock(data);
+        if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = chars;
+            GlobalUnlock(data);
+        }
     }
     CloseClipboard();
     return text;

@@ -52,9 +52,9 @@ Event EventMaker::Next() {
         case 2: {  // a drag from one control to another
             const POINT from = PointOnControl(), to = Pick(0, 2) ? PointOnControl() : PointIn(client);
             what << "drag " << from.x << "," << from.y << " to " << to.x << "," << to.y;
-            event.inputs = {MoveTo(from), Mouse(MOUSEEVENTF_LEFTDOWN),
-                            MoveTo({(from.x + to.x) / 2, (from.y + to.y) / 2}), MoveTo(to),
-                            Mouse(MOUSEEVENTF_LEFTUP)};
+            event.inputs = {MoveEvent(from), MouseEvent(MOUSEEVENTF_LEFTDOWN),
+                            MoveEvent({(from.x + to.x) / 2, (from.y + to.y) / 2}), MoveEvent(to),
+                            MouseEvent(MOUSEEVENTF_LEFTUP)};
             break;
         }
         case 3: {
@@ -62,7 +62,7 @@ Event EventMaker::Next() {
             const int notches = Pick(-3, 3);
             const bool horizontal = Pick(0, 4) == 0;
             what << (horizontal ? "horizontal wheel " : "wheel ") << notches << " at " << at.x << "," << at.y;
-            event.inputs = {MoveTo(at), Mouse(horizontal ? MOUSEEVENTF_HWHEEL : MOUSEEVENTF_WHEEL, {},
+            event.inputs = {MoveEvent(at), MouseEvent(horizontal ? MOUSEEVENTF_HWHEEL : MOUSEEVENTF_WHEEL, {},
                                               notches * WHEEL_DELTA)};
             break;
         }

@@ -1,26 +1,24 @@
-// Real input for the in-process storm tests: keys, clicks and typed text as
-// SendInput events, and the screen rectangles they aim at.
+// Real input for the in-process storm tests: the window reader's events, sent so
+// that an event the system does not take fails the storm with what it took.
 #pragma once
 
 #include <windows.h>
 
-#include <initializer_list>
 #include <string>
 #include <vector>
 
+#include "winread/input.h"
 #include "winread/windows.h"
 
 // Sends the events; "" when the system took them all, else what it did not take.
-std::string Send(std::vector<INPUT> inputs);
+std::string Send(const std::vector<INPUT>& inputs);
 
-INPUT Mouse(DWORD flags, POINT screen = {0, 0}, int wheel = 0);
-INPUT MoveTo(POINT screen);
-INPUT Key(WORD vk, bool up);
-// One key with the modifiers held around it.
-void AddKey(std::vector<INPUT>& inputs, WORD vk, std::initializer_list<WORD> held = {});
-void AddClick(std::vector<INPUT>& inputs, POINT at);
-// Characters as typed text, whatever the keyboard layout.
-void AddText(std::vector<INPUT>& inputs, const std::wstring& text);
+using winread::AddClick;
+using winread::AddKey;
+using winread::AddText;
+using winread::KeyEvent;
+using winread::MouseEvent;
+using winread::MoveEvent;
 
 using winread::ClientRectOnScreen;
 using winread::ScreenRect;

@@ -152,15 +152,14 @@ public:
                   } else if (++quiet >= 20) {  // 5 s without a turn of the test's loop
                       const std::string loop = ModalLoopOf(watched_);
                       if (loop.empty()) continue;
-                      {
-                          std::lock_guard<std::mutex> lock(mutex_);
-                          closed_ = loop;
-                      }
                       quiet = 0;
                       std::vector<INPUT> escapes;
                       for (int n = 0; n < 3; ++n) AddKey(escapes, VK_ESCAPE);
-                      escapes.push_back(Mouse(MOUSEEVENTF_LEFTUP));
-                      SendInput(static_cast<UINT>(escapes.size()), escapes.data(), sizeof(INPUT));
+                      escapes.push_back(MouseEvent(MOUSEEVENTF_LEFTUP));
+                      const std::string lost = Send(escapes);
+                      std::lock_guard<std::mutex> lock(mutex_);
+                      // Named apart when the escapes were lost: no listed hang matches it.
+                      closed_ = lost.empty() ? loop : loop + ", and the escapes to close it were lost: " + lost;
                   }
               }
           }) {}
@@ -262,7 +261,7 @@ protected:
     // Back to a quiet window at its first size: popups closed, the pointer away, the
     // focus on Button1.
     static void Calm() {
-        Send({Key(VK_ESCAPE, false), Key(VK_ESCAPE, true), MoveTo({1, 1})});
+        winread::Send({KeyEvent(VK_ESCAPE, false), KeyEvent(VK_ESCAPE, true), MoveEvent({1, 1})});
         Pump();
         SetWindowPos(WindowOf(Form1), nullptr, 0, 0, startSize_.cx, startSize_.cy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);

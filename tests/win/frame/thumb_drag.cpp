@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "winread/input.h"
+
 namespace {
 
 // True when the bar is shown; throws when the system cannot say.
@@ -15,15 +17,6 @@ bool BarInfo(HWND window, int bar, SCROLLBARINFO& info) {
                                  " bar (error " + std::to_string(GetLastError()) + ")");
     }
     return !(info.rgstate[0] & (STATE_SYSTEM_INVISIBLE | STATE_SYSTEM_OFFSCREEN | STATE_SYSTEM_UNAVAILABLE));
-}
-
-INPUT Mouse(DWORD flags, POINT screen) {
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-    input.mi.dx = MulDiv(screen.x, 65535, GetSystemMetrics(SM_CXSCREEN) - 1);
-    input.mi.dy = MulDiv(screen.y, 65535, GetSystemMetrics(SM_CYSCREEN) - 1);
-    return input;
 }
 
 }  // namespace
@@ -51,6 +44,8 @@ UINT DragThumb(HWND window, int bar, int pixels) {
     // release far away was seen to leave the bar's loop waiting for good).
     drop.x = std::clamp<LONG>(drop.x, r.left, r.right - 1);
     drop.y = std::clamp<LONG>(drop.y, r.top, r.bottom - 1);
-    INPUT inputs[] = {Mouse(0, grab), Mouse(MOUSEEVENTF_LEFTDOWN, grab), Mouse(0, drop), Mouse(MOUSEEVENTF_LEFTUP, drop)};
-    return SendInput(4, inputs, sizeof(INPUT));
+    constexpr DWORD at = MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
+    winread::Send({winread::MouseEvent(at, grab), winread::MouseEvent(at | MOUSEEVENTF_LEFTDOWN, grab),
+                   winread::MouseEvent(at, drop), winread::MouseEvent(at | MOUSEEVENTF_LEFTUP, drop)});
+    return 4;
 }

@@ -14,5 +14,6 @@ struct ThumbTrack {
 ThumbTrack ThumbTrackOf(HWND window, int bar);
 
 // Presses the thumb's middle, moves it by pixels along the bar (stopping at the
-// bar's ends) and lets go; the caller runs the queue after. Returns the number of input events the system took.
+// bar's ends) and lets go; the caller runs the queue after. Returns the events sent
+// (4), or 0 when the bar is not shown; throws when the system does not take them.
 UINT DragThumb(HWND window, int bar, int pixels);

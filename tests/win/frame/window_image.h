@@ -3,27 +3,19 @@
 
 #include <windows.h>
 
-#include <cstdint>
 #include <string>
-#include <vector>
 
-struct WindowImage {
-    int width = 0;
-    int height = 0;
-    std::vector<uint32_t> pixels;  // top row first, 0x00RRGGBB
-};
+#include "winread/capture.h"
 
-// The whole window, frame and children included, as it is now. Carets are hidden
-// while it is taken: a blinking caret is no fault. Throws std::runtime_error, naming
-// the call, when the picture cannot be taken or comes out one colour.
-WindowImage CaptureWindow(HWND window);
+// The window reader's pictures and their comparison: CaptureWindow takes the whole
+// window, frame and children included, with carets hidden, and throws
+// std::runtime_error, naming the call, when the picture cannot be taken or comes
+// out one colour.
+using WindowImage = winread::Picture;
+using winread::CaptureWindow;
+using winread::Compare;
+using winread::PixelDifference;
 
-struct PixelDifference {
-    int pixels = 0;
-    RECT bounds{};  // window coordinates of the differing pixels
-};
-
-PixelDifference Compare(const WindowImage& before, const WindowImage& after);
 // Captures the window, repaints it and all its children from scratch, captures
 // again and compares the two.
 PixelDifference CompareWithFullRepaint(HWND window);

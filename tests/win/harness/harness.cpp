@@ -4,6 +4,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+#include <string>
+
+#include "winread/capture.h"
 
 namespace harness {
 
@@ -84,37 +87,13 @@ std::wstring Screenshot(const std::wstring& name) {
     std::wstring folder = FromUnixPath(Env(L"TAMARIN_ARTIFACTS"));
     if (folder.empty()) folder = L".";
     const std::wstring path = folder + L"\\" + name + L".bmp";
-    const int width = GetSystemMetrics(SM_CXSCREEN), height = GetSystemMetrics(SM_CYSCREEN);
-    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
-    BITMAPINFO info{};
-    info.bmiHeader = {sizeof(BITMAPINFOHEADER), width, -height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
-    void* bits = nullptr;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP canvas = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = canvas ? SelectObject(memory, canvas) : nullptr;
-    const bool read = canvas && BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY) && GdiFlush();
-    if (read) std::copy_n(static_cast<const uint32_t*>(bits), pixels.size(), pixels.begin());
-    if (canvas) {
-        SelectObject(memory, previous);
-        DeleteObject(canvas);
-    }
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    const char* fault = nullptr;
-    if (!read) {
-        fault = "the screen could not be read";
-    } else {
-        for (auto& pixel : pixels) pixel &= 0x00FFFFFF;
-        if (std::all_of(pixels.begin(), pixels.end(), [&](uint32_t pixel) { return pixel == pixels[0]; })) {
-            fault = "the screen came out one colour";
-        } else if (!WriteBitmapFile(path, width, height, pixels)) {
-            fault = "the file could not be written";
-        }
-    }
-    if (fault) {
-        std::fprintf(stderr, "screenshot %ls: %s (%dx%d, error %lu)\n", path.c_str(), fault, width, height,
-                     GetLastError());
+    const RECT screen{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    try {
+        const winread::Picture picture = winread::CaptureScreen(screen);
+        if (!WriteBitmapFile(path, picture.width, picture.height, picture.pixels))
+            throw std::runtime_error("the file could not be written (error " + std::to_string(GetLastError()) + ")");
+    } catch (const std::runtime_error& e) {
+        std::fprintf(stderr, "screenshot %ls: %s\n", path.c_str(), e.what());
         return std::wstring();
     }
     return path;

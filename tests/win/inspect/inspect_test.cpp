@@ -98,6 +98,21 @@ TEST(ReaderLibrary, RemovedAfterTheProgramAndOldCopiesCleared) {
     DeleteFileW(old.c_str());
 }
 
+// A second program that takes the foreground every 10 ms: "the window stays open"
+// after Alt+F, X is also what lost keys give, so the fact must say that its input
+// did not arrive instead of passing; the whole run fails.
+TEST(Behaviour, LostInputIsNoPass) {
+    harness::Process thief(harness::BuildPath(L"tests/win/inspect/foreground_thief.exe"), L"120");
+    ASSERT_NE(nullptr, thief.WaitForTopLevel(L"TamarinForegroundThief", L"foreground thief"));
+    const InspectorRun run =
+        harness::RunInspector(L"--start \"" + harness::TamarinExe() + L"\" --behaviour", 300000);
+    EXPECT_NE(std::string::npos,
+              run.output.find("File > 終了(&X): unreadable (the input did not arrive: ")) << run.output;
+    EXPECT_EQ(std::string::npos, run.output.find("File > 終了(&X): ok")) << run.output;
+    EXPECT_NE(0u, run.exitCode) << run.output;
+    EXPECT_NE(255u, run.exitCode) << run.output;
+}
+
 // --motion cannot run on a value it cannot use, nor on a window that closes under
 // it: one line, exit code 255.
 struct RefusedMotion {

@@ -1,7 +1,8 @@
 // The inspector's own rules, each shown on a small fixture in this process: what
 // the exit code counts and where it stops, an unknown fact name, windowless elements
 // no expectation names, the status bar's text, the text codec it shares with the rest
-// of the project, and the expectation derived for another screen.
+// of the project, the expectation derived for another screen, and the plain picture
+// the window reader refuses.
 #include <windows.h>
 #include <commctrl.h>
 #include <oleacc.h>
@@ -18,6 +19,7 @@
 #include "inspect/read_controls.h"
 #include "inspect/report.h"
 #include "inspect/scaling.h"
+#include "winread/capture.h"
 
 namespace {
 
@@ -32,7 +34,8 @@ struct ExitCase {
     const char* name;
     int differing;
     int unreadable;          // facts nobody excuses ("StringGrid1 cells")
-    int excused;             // "UpDown1 increment"
+    int excused;             // "UpDown1 increment", for the reason the list names
+    int otherReason;         // "UpDown1 increment", unreadable for another reason
     int exitCode;
 };
 
@@ -43,19 +46,22 @@ TEST_P(ExitCode, CountsFailuresUpTo254) {
     Report report;
     for (int i = 0; i < c.differing; ++i) report.Compare("Memo1", "rect " + std::to_string(i), "8,80 145x41", Read("9,80 145x41"));
     for (int i = 0; i < c.unreadable; ++i) report.Compare("StringGrid1", "cells", "5 x 5", Unreadable("no reader library"));
-    for (int i = 0; i < c.excused; ++i) report.Compare("UpDown1", "increment", "1", Unreadable("no steps"));
+    for (int i = 0; i < c.excused; ++i) report.Compare("UpDown1", "increment", "1", Unreadable(inspect::kUpDownReportsNoSteps));
+    for (int i = 0; i < c.otherReason; ++i)
+        report.Compare("UpDown1", "increment", "1", Unreadable("the window did not answer UDM_GETACCEL"));
     report.Compare("Button1", "text", "Button1", Read("Button1"));
     EXPECT_EQ(c.exitCode, inspect::ExitCodeFor(report));
 }
 
 const ExitCase kExitCases[] = {
-    {"AllOk", 0, 0, 0, 0},
-    {"OneDifference", 1, 0, 0, 1},
-    {"UnreadableCounts", 0, 1, 0, 1},
-    {"ExcusedUnreadableDoesNot", 0, 0, 1, 0},
-    {"Both", 2, 1, 1, 3},
-    {"StopsAt254", 300, 0, 0, 254},
-    {"At256NotZero", 256, 0, 0, 254},
+    {"AllOk", 0, 0, 0, 0, 0},
+    {"OneDifference", 1, 0, 0, 0, 1},
+    {"UnreadableCounts", 0, 1, 0, 0, 1},
+    {"ExcusedUnreadableDoesNot", 0, 0, 1, 0, 0},
+    {"ExcusedOnlyForTheListedReason", 0, 0, 0, 1, 1},
+    {"Both", 2, 1, 1, 0, 3},
+    {"StopsAt254", 300, 0, 0, 0, 254},
+    {"At256NotZero", 256, 0, 0, 0, 254},
 };
 INSTANTIATE_TEST_SUITE_P(Table, ExitCode, testing::ValuesIn(kExitCases),
                          [](const testing::TestParamInfo<ExitCase>& info) { return std::string(info.param.name); });
@@ -268,5 +274,47 @@ INSTANTIATE_TEST_SUITE_P(
         ScalingCase{"font_only", 144, 12, 300, 300, "(none)", "8,80 192x20", "F, height -18, charset 128",
                     "top, full width", "bottom, full width", "size grip"}),
     [](const testing::TestParamInfo<ScalingCase>& info) { return std::string(info.param.name); });
+
+// ---- pictures: a plain one is what a screen that was not read gives
+
+struct CaptureCase {
+    const char* name;
+    bool drawLine;                // a black line across the white
+    winread::OneColour oneColour;
+    bool throws;
+};
+
+class Capture : public testing::TestWithParam<CaptureCase> {};
+
+TEST_P(Capture, RefusesOneColourUnlessAllowed) {
+    const CaptureCase& c = GetParam();
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, 20, 10);
+    ReleaseDC(nullptr, screen);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    const RECT all{0, 0, 20, 10};
+    FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    if (c.drawLine) PatBlt(memory, 0, 4, 20, 1, BLACKNESS);
+    try {
+        const winread::Picture picture = winread::CaptureDc(memory, all, c.oneColour);
+        EXPECT_FALSE(c.throws) << "a plain picture was taken as read";
+        EXPECT_EQ(0xFFFFFFu, picture.At(0, 0));
+        EXPECT_EQ(c.drawLine ? 0u : 0xFFFFFFu, picture.At(3, 4));
+    } catch (const std::runtime_error& e) {
+        EXPECT_TRUE(c.throws) << e.what();
+        EXPECT_NE(std::string::npos, std::string(e.what()).find("came out one colour")) << e.what();
+    }
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Capture,
+    testing::Values(CaptureCase{"Drawn", true, winread::OneColour::IsAnError, false},
+                    CaptureCase{"PlainIsAnError", false, winread::OneColour::IsAnError, true},
+                    CaptureCase{"PlainAllowed", false, winread::OneColour::Allowed, false}),
+    [](const testing::TestParamInfo<CaptureCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -15,29 +15,20 @@
 #include <vector>
 
 #include "tests/win/harness/harness.h"
+#include "winread/json.h"
 
 namespace {
 
 struct Difference {
     int step = 0;
     std::string what;
-    std::string line;  // as the inspector gave it
+    std::string line;  // as the inspector gave it (its JSON)
 };
-
-// The string after "key": in one line of the inspector's JSON.
-std::string Field(const std::string& line, const std::string& key) {
-    const size_t at = line.find("\"" + key + "\": ");
-    if (at == std::string::npos) return {};
-    size_t start = at + key.size() + 4;
-    if (line[start] != '"') return line.substr(start, line.find_first_of(",}", start) - start);
-    std::string value;
-    for (size_t i = start + 1; i < line.size() && line[i] != '"'; ++i) value += line[i] == '\\' ? line[++i] : line[i];
-    return value;
-}
 
 struct MotionResult {
     DWORD exitCode = 0;
     std::string output;
+    int checks = -1;
     std::vector<Difference> differences;
     std::vector<std::string> states;  // the frame and scroll position at each check
     std::vector<std::string> events;  // the line of each check, with its events
@@ -54,19 +45,19 @@ MotionResult RunMotion(const std::wstring& program, unsigned seed, int steps, in
     MotionResult result;
     result.exitCode = run.exitCode;
     result.output = run.output;
-    size_t start = 0;
-    while (start < run.output.size()) {
-        size_t end = run.output.find('\n', start);
-        if (end == std::string::npos) end = run.output.size();
-        const std::string line = run.output.substr(start, end - start);
-        if (line.find("{\"step\": ") != std::string::npos)
-            result.differences.push_back({std::atoi(Field(line, "step").c_str()), Field(line, "what"), line});
-        if (line.find("{\"check\": ") != std::string::npos) {
-            result.states.push_back("check " + Field(line, "check") + ": frame " + Field(line, "frame") + ", scroll " +
-                                    Field(line, "scroll"));
-            result.events.push_back(line);
-        }
-        start = end + 1;
+    if (run.exitCode == 255) return result;  // no report: the caller fails with the output
+    const winread::Json report = winread::Json::parse(run.output, nullptr, /*allow_exceptions=*/false);
+    if (report.is_discarded()) {
+        ADD_FAILURE() << "the inspector's output is no JSON:\n" << run.output;
+        return result;
+    }
+    result.checks = report.value("checks", -1);
+    for (const winread::Json& d : report.at("differences"))
+        result.differences.push_back({d.at("step").get<int>(), d.at("what").get<std::string>(), d.dump()});
+    for (const winread::Json& state : report.at("states")) {
+        result.states.push_back("check " + std::to_string(state.at("check").get<int>()) + ": frame " +
+                                state.at("frame").get<std::string>() + ", scroll " + state.at("scroll").get<std::string>());
+        result.events.push_back(state.dump());
     }
     return result;
 }
@@ -82,6 +73,9 @@ bool RepaintDifferenceAt(const MotionResult& result, int step) {
 const unsigned kSeeds[] = {101, 202, 303};
 constexpr int kSteps = 60;
 constexpr int kEvery = 5;
+// Runs that part early judge little: each seed must keep both in step for at least
+// this share of its checks, or it fails naming the check where they parted.
+constexpr int kChecksInStep = kSteps / kEvery / 2;
 
 TEST(WhoseFault, TamarinDiffersOnlyWhereTheRawProgramDoesToo) {
     for (unsigned seed : kSeeds) {
@@ -91,7 +85,7 @@ TEST(WhoseFault, TamarinDiffersOnlyWhereTheRawProgramDoesToo) {
         ASSERT_NE(255u, ours.exitCode) << ours.output;
         ASSERT_NE(255u, raw.exitCode) << raw.output;
         ASSERT_EQ(ours.differences.size(), ours.exitCode) << ours.output;
-        ASSERT_NE(std::string::npos, ours.output.find("\"checks\": " + std::to_string(kSteps / kEvery))) << ours.output;
+        ASSERT_EQ(kSteps / kEvery, ours.checks) << ours.output;
         // The same step is the same situation only while both windows have the same
         // frame and scroll position; after the runs part (the raw program does not
         // scroll by the wheel, for one) a difference is listed, not judged.
@@ -104,6 +98,11 @@ TEST(WhoseFault, TamarinDiffersOnlyWhereTheRawProgramDoesToo) {
                 std::printf("seed %u: the runs parted at %s\n  Tamarin1:        %s\n  the raw program: %s\n", seed,
                             ours.states[i].substr(0, ours.states[i].find(':')).c_str(), ours.events[i].c_str(),
                             raw.events[i].c_str());
+                if (static_cast<int>(i) < kChecksInStep)
+                    ADD_FAILURE() << "seed " << seed << ": the runs parted at check " << i + 1 << " (step " << partedAt
+                                  << "), before " << kChecksInStep << " of the " << ours.states.size()
+                                  << " checks were in step, so too little was judged\n  Tamarin1:        "
+                                  << ours.states[i] << "\n  the raw program: " << raw.states[i];
             }
 
         int platform = 0;

@@ -1,5 +1,5 @@
 // Where the loading tests get their form descriptions: the executable's own TFORM1
-// resource, damaged copies of it, and a platform that serves a copy as TFORM1.
+// resource, damaged copies of it (Mutate), and a platform that serves a copy as TFORM1.
 #pragma once
 
 #include <cstdint>
@@ -10,14 +10,13 @@
 #include <vector>
 
 #include "classlib/platform.h"
+#include "tests/host/loader/form_mutator.h"  // Mutate: damaged copies, shared with the host tests
 
 class TFont;
 
 // The bytes of an RCDATA resource of this executable; empty if there is none.
 std::vector<uint8_t> ResourceBytes(const wchar_t* name);
 
-// A copy with a few bit flips, cut short, or with a piece of itself spliced in elsewhere.
-std::vector<uint8_t> Mutate(const std::vector<uint8_t>& original, std::mt19937& rng);
 
 // The settings by which the windows layer shares one font handle between fonts.
 using FontSettings = std::tuple<std::string, int, int, uint32_t>;

@@ -1,5 +1,10 @@
 #include "tests/win/stdctrls/screen_probe.h"
 
+#include <cstdint>
+#include <stdexcept>
+
+#include "winread/capture.h"
+
 namespace probe {
 
 namespace {
@@ -8,29 +13,12 @@ bool IsDark(COLORREF color) {
     return (GetRValue(color) * 3 + GetGValue(color) * 6 + GetBValue(color)) / 10 < 96;
 }
 
-Pixels Read(HDC source, int x, int y, int width, int height) {
-    HDC memory = CreateCompatibleDC(source);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof info.bmiHeader;
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(source, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, source, x, y, SRCCOPY);
-    GdiFlush();
+// The window reader's picture (0x00RRGGBB) as colours.
+Pixels FromPicture(const winread::Picture& picture) {
     Pixels pixels;
-    pixels.width = width;
-    pixels.height = height;
-    const auto* quads = static_cast<const RGBQUAD*>(bits);
-    for (int i = 0; i < width * height; ++i) {
-        pixels.colors.push_back(RGB(quads[i].rgbRed, quads[i].rgbGreen, quads[i].rgbBlue));
-    }
-    SelectObject(memory, old);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
+    pixels.width = picture.width;
+    pixels.height = picture.height;
+    for (uint32_t p : picture.pixels) pixels.colors.push_back(RGB((p >> 16) & 0xFF, (p >> 8) & 0xFF, p & 0xFF));
     return pixels;
 }
 
@@ -38,11 +26,10 @@ Pixels Read(HDC source, int x, int y, int width, int height) {
 
 Pixels Capture(HWND window, RECT client) {
     POINT origin{client.left, client.top};
-    ClientToScreen(window, &origin);
-    HDC screen = GetDC(nullptr);
-    Pixels pixels = Read(screen, origin.x, origin.y, client.right - client.left, client.bottom - client.top);
-    ReleaseDC(nullptr, screen);
-    return pixels;
+    if (!ClientToScreen(window, &origin)) throw std::runtime_error("ClientToScreen failed: the window is gone");
+    const RECT screen{origin.x, origin.y, origin.x + client.right - client.left, origin.y + client.bottom - client.top};
+    // A plain face is a result the tests look for (nothing drawn there).
+    return FromPicture(winread::CaptureScreen(screen, winread::OneColour::Allowed));
 }
 
 int Ink::Count() const {
@@ -76,7 +63,7 @@ Ink TextInk(const std::wstring& text, COLORREF background) {
     SetBkMode(memory, TRANSPARENT);
     SetTextColor(memory, GetSysColor(COLOR_WINDOWTEXT));
     TextOutW(memory, 0, 0, text.c_str(), static_cast<int>(text.size()));
-    Pixels pixels = Read(memory, 0, 0, size.cx, size.cy);
+    const Pixels pixels = FromPicture(winread::CaptureDc(memory, RECT{0, 0, size.cx, size.cy}));
     SelectObject(memory, oldBitmap);
     SelectObject(memory, oldFont);
     DeleteObject(bitmap);

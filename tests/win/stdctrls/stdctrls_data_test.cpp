@@ -4,12 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "classlib/win/application.h"
 #include "classlib/win/controls_win.h"
 #include "classlib/win/forms_win.h"
 #include "classlib/win/platform_win.h"
 #include "forms/Unit1.h"
+#include "winread/input.h"
 
 namespace {
 
@@ -37,27 +40,16 @@ protected:
         } while (GetTickCount() - start < ms);
     }
 
-    static void Key(WORD vk, bool up) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = vk;
-        input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-        if (vk == VK_END || vk == VK_HOME || vk == VK_LEFT || vk == VK_RIGHT) input.ki.dwFlags |= KEYEVENTF_EXTENDEDKEY;
-        SendInput(1, &input, sizeof input);
-    }
     static void Press(WORD vk) {
-        Key(vk, false);
-        Key(vk, true);
+        std::vector<INPUT> events;
+        winread::AddKey(events, vk);
+        winread::Send(events);
         Pump();
     }
     static void Type(wchar_t c) {
-        INPUT input{};
-        input.type = INPUT_KEYBOARD;
-        input.ki.wScan = c;
-        input.ki.dwFlags = KEYEVENTF_UNICODE;
-        SendInput(1, &input, sizeof input);
-        input.ki.dwFlags |= KEYEVENTF_KEYUP;
-        SendInput(1, &input, sizeof input);
+        std::vector<INPUT> events;
+        winread::AddText(events, std::wstring(1, c));
+        winread::Send(events);
         Pump();
     }
     static void Focus(TWinControl* control) {

@@ -1,0 +1,46 @@
+// A planted fault for checks of input: a second program whose topmost window takes
+// the foreground back every 10 ms, so that keys and clicks meant for another
+// program are lost or reach this one. Runs for the seconds given (default 600),
+// or until it is ended.
+#include <windows.h>
+
+#include <cstdlib>
+
+namespace {
+
+constexpr UINT_PTR kTimer = 1;
+
+LRESULT CALLBACK ThiefProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER && wParam == kTimer) {
+        SetForegroundWindow(window);
+        return 0;
+    }
+    if (message == WM_DESTROY) {
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
+    const int seconds = commandLine && *commandLine ? _wtoi(commandLine) : 600;
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = ThiefProc;
+    windowClass.hInstance = instance;
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+    windowClass.lpszClassName = L"TamarinForegroundThief";
+    if (!RegisterClassW(&windowClass)) return 2;
+    HWND window = CreateWindowExW(WS_EX_TOPMOST, windowClass.lpszClassName, L"foreground thief",
+                                  WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 160, 80, nullptr, nullptr, instance, nullptr);
+    if (!window) return 3;
+    SetTimer(window, kTimer, 10, nullptr);
+    SetTimer(window, kTimer + 1, static_cast<UINT>(seconds) * 1000, nullptr);
+    MSG message;
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (message.message == WM_TIMER && message.wParam == kTimer + 1) break;
+        DispatchMessageW(&message);
+    }
+    return 0;
+}

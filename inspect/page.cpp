@@ -32,6 +32,8 @@ p.summary { font-size: 16px; font-weight: bold; }
 .box.differs { border: 2px solid #d42020; }
 .box.differs span { color: #a01010; font-weight: bold; }
 .box.differs.expected { border-style: dashed; }
+.box.actual span { top: auto; bottom: -11px; }
+ul.failing { display: flex; flex-wrap: wrap; gap: 0 1.2em; list-style: none; padding-left: 1em; margin: .3em 0; }
 .legend span { display: inline-block; padding: 0 .5em; margin-right: 1em; }
 .legend .holds { border: 1px solid #1a9e3a; } .legend .differs { border: 2px solid #d42020; }
 .legend .expected { border-style: dashed; }
@@ -66,8 +68,11 @@ std::string Px(const RECT& r) {
            std::to_string(r.right - r.left) + "px;height:" + std::to_string(r.bottom - r.top) + "px";
 }
 
+// place: "expected" where a control is drawn where it must be, "actual" where it is;
+// only a control out of place has both, and only there is "expected" dashed.
 std::string Box(const OverlayBox& box, const RECT& rect, const char* place, const std::string& label) {
-    return "<div class=\"box " + std::string(box.holds ? "holds" : "differs") + " " + place + "\" data-control=\"" +
+    const std::string drawn = box.actual ? place : "";
+    return "<div class=\"box " + std::string(box.holds ? "holds" : "differs") + " " + drawn + "\" data-control=\"" +
            Escaped(box.control) + "\" data-place=\"" + place + "\" style=\"" + Px(rect) + "\"><span>" + Escaped(label) +
            "</span></div>\n";
 }
@@ -104,7 +109,12 @@ std::string SeenCell(Seen seen, const std::string& before) {
            (before.empty() ? "" : "<br><small>the baseline had " + Escaped(before) + "</small>") + "</td>";
 }
 
-std::string FactRow(const std::string& control, const FactLine& fact, bool baselined) {
+bool Failing(const std::string& control, const FactLine& fact) {
+    return fact.outcome == Outcome::Differs ||
+           (fact.outcome == Outcome::Unreadable && !ExcusedUnreadable(control, fact.fact, fact.why));
+}
+
+std::string FactRow(const std::string& control, const FactLine& fact, bool baselined, const std::string& id) {
     std::string cls, outcome, last;
     switch (fact.outcome) {
         case Outcome::Ok: cls = "ok"; outcome = "ok"; break;
@@ -115,7 +125,7 @@ std::string FactRow(const std::string& control, const FactLine& fact, bool basel
             last = fact.why;
             break;
     }
-    std::string row = "<tr class=\"fact " + cls + "\" data-control=\"" + Escaped(control) + "\" data-fact=\"" +
+    std::string row = "<tr id=\"" + id + "\" class=\"fact " + cls + "\" data-control=\"" + Escaped(control) + "\" data-fact=\"" +
                       Escaped(fact.fact) + "\"><td>" + Escaped(fact.fact) + "</td><td class=\"outcome\">" + outcome +
                       "</td><td class=\"expected\">" + Escaped(fact.expected) + "</td><td class=\"got\">" + Escaped(last) +
                       "</td>";
@@ -132,16 +142,29 @@ std::string PageHtml(const PageHeader& header, const Report& report, const Windo
         out += "<p class=\"baseline\">Against the baseline " + Escaped(report.baseline) + ": " +
                std::to_string(report.Count(Seen::New)) + " new, " + std::to_string(report.Count(Seen::Still)) +
                " still there, " + std::to_string(report.Count(Seen::Gone)) + " gone.</p>\n";
+    // What fails, each a link to its row.
+    std::string failing;
+    int number = 0;
+    for (const ControlReport& control : report.controls)
+        for (const FactLine& fact : control.facts) {
+            ++number;
+            if (Failing(control.name, fact))
+                failing += "<li><a href=\"#fact" + std::to_string(number) + "\">" + Escaped(control.name + " " + fact.fact) +
+                           "</a>" + (fact.seen == Seen::Unmatched ? "" : " (" + std::string(SeenName(fact.seen)) + ")") +
+                           "</li>\n";
+        }
+    if (!failing.empty()) out += "<details open><summary>What fails</summary>\n<ul class=\"failing\">\n" + failing + "</ul>\n</details>\n";
     out += Picture(picture);
     out += "<h2>Facts by control</h2>\n<table class=\"facts\">\n<thead><tr><th>Fact</th><th>Outcome</th><th>Expected</th>"
            "<th>Got, or why unreadable</th>" + std::string(baselined ? "<th>Against the baseline</th>" : "") +
            "</tr></thead>\n";
     const std::string span = baselined ? "5" : "4";
+    number = 0;
     for (const ControlReport& control : report.controls) {
         out += "<tbody>\n<tr class=\"control\" data-control=\"" + Escaped(control.name) + "\"><th colspan=\"" + span +
                "\">" + Escaped(control.name) + (control.note.empty() ? "" : " <small>(" + Escaped(control.note) + ")</small>") +
                "</th></tr>\n";
-        for (const FactLine& fact : control.facts) out += FactRow(control.name, fact, baselined);
+        for (const FactLine& fact : control.facts) out += FactRow(control.name, fact, baselined, "fact" + std::to_string(++number));
         out += "</tbody>\n";
     }
     out += "</table>\n";

@@ -107,6 +107,8 @@ Options ParseOptions(int argc, wchar_t** argv) {
             throw BadValue("bad count of steps between checks \"" + std::to_string(options.motion->every) +
                            "\": from 1 to the steps (" + std::to_string(options.motion->steps) + ")");
         if (options.behaviour) throw BadValue("--motion and --behaviour are separate runs");
+        if (options.report && !options.motion->pictures.empty())
+            throw BadValue("--pictures and --report: a report's pictures go to its folder, beside its page");
         if (options.motion->pictures.empty())
             options.motion->pictures = options.report ? *options.report : L"motion-" + std::to_wstring(options.motion->seed);
     }

@@ -2,6 +2,7 @@
 # The inspector's page (--report DIR) in a real browser, and the baseline (--baseline):
 # the raw program's page shows every picture, one row per control and every differing
 # fact; a second run against the first's report.json finds nothing new and exits 0;
+# Tamarin1 against the raw program's report has the raw program's differences gone;
 # Tamarin1 with a control moved, against Tamarin1's report, has exactly that fact new
 # (exit 1), drawn where it must be and where it is; a baseline that is not a report of
 # a known schema ends the run with 255 and one line. Fails where the browser or its
@@ -65,10 +66,16 @@ echo "raw program again: $summary; $(last_line raw-again)"
   { fail "against its own report: exit $code, '$summary'"; grep '\[new' "$work/raw-again.txt" | head; sed 's/^/  /' "$work/raw-again.err"; }
 page raw-again no-new
 
-inspect tamarin --start "$tree/Tamarin1.exe" --report "$work/tamarin"
-echo "Tamarin1: $(last_line tamarin)"
-[ "$code" -lt 255 ] && [ -s "$work/tamarin/report.json" ] && pass "Tamarin1's report written (exit $code)" ||
-  { fail "Tamarin1's run: exit $code"; sed 's/^/  /' "$work/tamarin.err"; }
+# Tamarin1 against the raw program's report: what only the raw program does is gone.
+raw_differ=$(last_line raw | sed -n 's/.* \([0-9]*\) differ, .*/\1/p')
+inspect tamarin --start "$tree/Tamarin1.exe" --report "$work/tamarin" --baseline "$work/raw/report.json"
+summary=$(grep '^against the baseline ' "$work/tamarin.txt")
+echo "Tamarin1 against the raw program: $summary; $(last_line tamarin)"
+[ "$code" -eq 0 ] && [[ "$summary" == *": 0 new, "*" still there, $raw_differ gone" ]] &&
+  [ "$(grep -c '\[gone; the baseline had differs: ' "$work/tamarin.txt")" -eq "$raw_differ" ] &&
+  pass "against the raw program's report Tamarin1 has nothing new, and the raw program's $raw_differ differences are gone" ||
+  { fail "Tamarin1 against the raw program: exit $code, '$summary' (the raw program differs in '$raw_differ')"
+    sed 's/^/  /' "$work/tamarin.err"; }
 inspect moved --start "$tree/tests/win/inspect/control_moved/Tamarin1.exe" --report "$work/moved" \
   --baseline "$work/tamarin/report.json"
 echo "Tamarin1 with Memo1 moved: $(grep '^against the baseline ' "$work/moved.txt"); $(last_line moved)"

@@ -13,11 +13,13 @@
 #include <string>
 
 #include "inspect/accessibility.h"
+#include "inspect/baseline.h"
 #include "inspect/behaviour.h"
 #include "inspect/expectation.h"
 #include "inspect/inspection.h"
 #include "inspect/motion.h"
 #include "inspect/report.h"
+#include "inspect/report_folder.h"
 #include "inspect/scaling.h"
 #include "winread/input.h"
 #include "winread/process.h"
@@ -28,8 +30,9 @@ namespace {
 constexpr int kCannotInspect = 255;
 
 const char kUsage[] =
-    "usage: tamarin-inspect [--start PATH] [--behaviour] [--json]\n"
+    "usage: tamarin-inspect [--start PATH] [--behaviour] [--json] [--report DIR] [--baseline FILE]\n"
     "       tamarin-inspect [--start PATH] --motion SEED [--steps N] [--every K] [--pictures DIR] [--json]\n"
+    "                       [--report DIR] [--baseline FILE]\n"
     "  Without --start it attaches to a running Tamarin1.exe (its visible window \"Form1\").\n"
     "  --start PATH  starts the program, inspects it, closes it as a user would (the close\n"
     "                box, or the system command where a window manager draws the frame)\n"
@@ -39,7 +42,11 @@ const char kUsage[] =
     "  --motion SEED drives the window with real input from the seed (N steps, default 600)\n"
     "                and after every K steps (default 1) compares the screen with a full\n"
     "                repaint and checks every control's place; pictures of each\n"
-    "                difference go to DIR (default motion-SEED)\n"
+    "                difference go to DIR (default: the --report folder, else motion-SEED)\n"
+    "  --report DIR  also writes DIR/index.html (a page with the window's picture and\n"
+    "                every fact) and DIR/report.json, the pictures beside them\n"
+    "  --baseline FILE  a report.json of an earlier run: each difference is marked new,\n"
+    "                still there or gone, and the exit code counts only the new ones\n"
     "The exit code is the number of facts that differ from the expected window or cannot\n"
     "be read (beyond a short list of what a platform may be unable to give), at most 254;\n"
     "255 when it could not inspect.\n";
@@ -49,6 +56,8 @@ struct Options {
     bool behaviour = false;
     bool json = false;
     std::optional<inspect::MotionOptions> motion;
+    std::optional<std::wstring> report;    // folder
+    std::optional<std::wstring> baseline;  // file
 };
 
 // A value the user gave that cannot be used: one line, and the inspection does not run.
@@ -64,6 +73,12 @@ unsigned long long Number(const std::wstring& text, unsigned long long most, con
     return std::stoull(narrow);
 }
 
+std::wstring FullPath(const std::wstring& path) {
+    wchar_t full[MAX_PATH * 2] = {};
+    GetFullPathNameW(path.c_str(), MAX_PATH * 2, full, nullptr);
+    return full;
+}
+
 Options ParseOptions(int argc, wchar_t** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
@@ -71,6 +86,8 @@ Options ParseOptions(int argc, wchar_t** argv) {
         if (argument == L"--start" && i + 1 < argc) options.start = argv[++i];
         else if (argument == L"--behaviour" || argument == L"--behavior") options.behaviour = true;
         else if (argument == L"--json") options.json = true;
+        else if (argument == L"--report" && i + 1 < argc) options.report = FullPath(argv[++i]);
+        else if (argument == L"--baseline" && i + 1 < argc) options.baseline = FullPath(argv[++i]);
         else if (argument == L"--motion" && i + 1 < argc) {
             if (!options.motion) options.motion.emplace();
             options.motion->seed = static_cast<unsigned>(Number(argv[++i], 4294967295ull, "seed"));
@@ -90,7 +107,10 @@ Options ParseOptions(int argc, wchar_t** argv) {
             throw BadValue("bad count of steps between checks \"" + std::to_string(options.motion->every) +
                            "\": from 1 to the steps (" + std::to_string(options.motion->steps) + ")");
         if (options.behaviour) throw BadValue("--motion and --behaviour are separate runs");
-        if (options.motion->pictures.empty()) options.motion->pictures = L"motion-" + std::to_wstring(options.motion->seed);
+        if (options.report && !options.motion->pictures.empty())
+            throw BadValue("--pictures and --report: a report's pictures go to its folder, beside its page");
+        if (options.motion->pictures.empty())
+            options.motion->pictures = options.report ? *options.report : L"motion-" + std::to_wstring(options.motion->seed);
     }
     return options;
 }
@@ -167,17 +187,18 @@ std::string CloseAsUser(HWND window) {
                : "closed through the system command SC_CLOSE: no point of the caption answers HTCLOSE";
 }
 
-void CloseAndCheckExit(const winread::Process& program, HWND window, const inspect::ExpectedControl* expected,
-                       inspect::Report& report) {
+std::string CloseAndCheckExit(const winread::Process& program, HWND window, const inspect::ExpectedControl* expected,
+                              inspect::Report& report) {
     const std::string way = CloseAsUser(window);
     DWORD code = 0;
     const bool exited = program.WaitForExit(10000, &code);
-    if (!expected) return;
+    if (!expected) return way;
     report.Control(expected->name).note = way;
     for (const auto& [fact, value] : expected->facts) {
         inspect::Reading reading = inspect::Read(exited ? std::to_string(code) : "still running 10 s after it was " + way);
         report.Compare(expected->name, fact, value, reading);
     }
+    return way;
 }
 
 void Print(const std::string& text) {
@@ -186,7 +207,8 @@ void Print(const std::string& text) {
 }
 
 int Motion(const Options& options, const winread::Process& program, HWND window,
-           const std::vector<inspect::ExpectedControl>& expected, const inspect::Report& heading) {
+           const std::vector<inspect::ExpectedControl>& expected, const inspect::Report& heading,
+           const std::optional<inspect::Baseline>& baseline) {
     // The controls' windows, found as the inspection finds them; its facts are not kept.
     inspect::Report scratch;
     const inspect::ControlWindows windows =
@@ -208,12 +230,26 @@ int Motion(const Options& options, const winread::Process& program, HWND window,
                                                           if (!options.json) Print(text + "\n");
                                                       });
     CoUninitialize();
+    inspect::PageHeader header = inspect::HeaderFor(program.Handle(), heading.program, heading.screen);
     if (options.start) {
         inspect::Report closing;
-        CloseAndCheckExit(program, window, nullptr, closing);
+        header.closed = CloseAndCheckExit(program, window, nullptr, closing);
     }
-    Print(options.json ? inspect::MotionJson(heading.program, motion, run) : inspect::MotionSummary(motion, run) + "\n");
-    return static_cast<int>(std::min<size_t>(run.differences.size(), 254));
+    std::optional<inspect::MotionMarks> marks;
+    if (baseline) marks = inspect::MarkMotion(*baseline, run);
+    std::string json = inspect::MotionJson(heading.program, motion, run);
+    if (marks) json = inspect::MarkedMotionJson(json, *marks);
+    header.summary = inspect::MotionSummary(motion, run);
+    if (marks)
+        header.summary += "; against the baseline " + baseline->file + ": " + std::to_string(marks->Count(inspect::Seen::New)) +
+                          " new, " + std::to_string(marks->Count(inspect::Seen::Still)) + " still there, " +
+                          std::to_string(marks->Count(inspect::Seen::Gone)) + " gone";
+    if (options.report)
+        inspect::WriteReportFolder(*options.report, "motion", header, json,
+                                   inspect::MotionPageHtml(header, run, marks ? &*marks : nullptr));
+    Print(options.json ? json : header.summary + "\n");
+    const size_t counted = marks ? static_cast<size_t>(marks->Count(inspect::Seen::New)) : run.differences.size();
+    return static_cast<int>(std::min<size_t>(counted, 254));
 }
 
 int Inspect(const Options& options) {
@@ -233,6 +269,10 @@ int Inspect(const Options& options) {
     std::optional<winread::Process> program;
     HWND window = nullptr;
     inspect::Report report;
+    // A baseline or a folder that cannot be used stops the inspection before it starts.
+    std::optional<inspect::Baseline> baseline;
+    if (options.baseline) baseline = inspect::ReadBaseline(*options.baseline, options.motion ? "motion" : "at rest");
+    if (options.report) inspect::MakeReportFolder(*options.report);
     if (options.start) {
         wchar_t full[MAX_PATH * 2] = {};
         GetFullPathNameW(options.start->c_str(), MAX_PATH * 2, full, nullptr);
@@ -253,7 +293,7 @@ int Inspect(const Options& options) {
     expected = inspect::ScaleExpectation(written, layout, scale,
                                          inspect::ReadLiveWindow(program->Handle(), window, layout, scale));
     report.screen = scale.Describe();
-    if (options.motion) return Motion(options, *program, window, expected, report);
+    if (options.motion) return Motion(options, *program, window, expected, report, baseline);
 
     const inspect::InProcessFacts inside = inspect::ReadInProcess(program->Handle(), window, reader);
     const inspect::AccessibleReading accessible = inspect::ReadAccessibility(window, inside);
@@ -261,13 +301,27 @@ int Inspect(const Options& options) {
         inspect::InspectWindow(program->Handle(), window, expected, inside, accessible.tree, report);
     if (const auto* accessibility = section("Accessibility"))
         inspect::CompareAccessibility(window, accessible, *accessibility, windows, report);
+    // The picture at rest, before any input.
+    std::optional<inspect::WindowPicture> picture;
+    if (options.report) picture = inspect::TakeWindowPicture(window, windows, report, *options.report);
     if (options.behaviour) {
         if (const auto* behaviour = section("Behaviour"))
             inspect::CheckBehaviour(program->Handle(), window, windows, *behaviour, report);
     }
-    if (options.start) CloseAndCheckExit(*program, window, section("Program"), report);
+    std::string closed;
+    if (options.start) closed = CloseAndCheckExit(*program, window, section("Program"), report);
+    if (baseline) inspect::MarkAgainst(*baseline, report);
 
-    Print(options.json ? inspect::AsJson(report) : inspect::AsText(report));
+    const std::string text = inspect::AsText(report);
+    Print(options.json ? inspect::AsJson(report) : text);
+    if (picture) {
+        inspect::PageHeader header = inspect::HeaderFor(program->Handle(), report.program, report.screen);
+        header.closed = closed.empty() ? "left running (attached to, not started)" : closed;
+        header.summary = text.substr(text.find_last_of('\n', text.size() - 2) + 1);
+        header.summary.pop_back();
+        inspect::WriteReportFolder(*options.report, "at rest", header, inspect::AsJson(report),
+                                   inspect::PageHtml(header, report, *picture));
+    }
     return inspect::ExitCodeFor(report);
 }
 
@@ -278,6 +332,8 @@ int wmain(int argc, wchar_t** argv) {
     try {
         const Options options = ParseOptions(argc, argv);
         return Inspect(options);
+    } catch (const inspect::BadBaseline& error) {
+        std::fprintf(stderr, "tamarin-inspect: %s\n", error.what());
     } catch (const BadValue& error) {
         std::fprintf(stderr, "tamarin-inspect: %s\n", error.what());
     } catch (const std::invalid_argument& error) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cwchar>
 #include <iterator>
 #include <random>
 #include <stdexcept>
@@ -392,15 +393,18 @@ void Motion::Check(int step, MotionRun& run, const std::function<void(const std:
         OffsetRect(&screen, frame.left, frame.top);
         difference.controls = ControlsUnder(screen);
         CreateDirectoryW(options_.pictures.c_str(), nullptr);
-        const std::wstring stem = options_.pictures + L"\\step" + std::to_wstring(step);
-        const std::pair<const Picture*, const wchar_t*> files[] = {{&onScreen, L"-on-screen.png"},
-                                                                   {&repainted, L"-repainted.png"}};
+        // Names that sort as the report lists them: by step, then on screen, repainted, difference.
+        wchar_t number[16];
+        swprintf(number, 16, L"%07d", step);
+        const std::wstring stem = options_.pictures + L"\\step" + number;
+        const std::pair<const Picture*, const wchar_t*> files[] = {{&onScreen, L"-1-on-screen.png"},
+                                                                   {&repainted, L"-2-repainted.png"}};
         const Picture marked = DifferencePicture(onScreen, repainted);
         for (const auto& [picture, suffix] : files) {
             const std::wstring path = stem + suffix;
             difference.pictures.push_back(Saved(*picture, path));
         }
-        const std::wstring path = stem + L"-difference.png";
+        const std::wstring path = stem + L"-3-difference.png";
         difference.pictures.push_back(Saved(marked, path));
         print(DifferenceText(difference));
         run.differences.push_back(difference);

@@ -18,7 +18,28 @@ const char* OutcomeName(Outcome outcome) {
     }
 }
 
+std::string BaselineNote(const FactLine& fact) {
+    if (fact.seen == Seen::Unmatched) return "";
+    return " [" + std::string(SeenName(fact.seen)) + (fact.before.empty() ? "" : "; the baseline had " + fact.before) + "]";
+}
+
 }  // namespace
+
+const char* SeenName(Seen seen) {
+    switch (seen) {
+        case Seen::New: return "new";
+        case Seen::Still: return "still there";
+        case Seen::Gone: return "gone";
+        default: return "";
+    }
+}
+
+int Report::Count(Seen seen) const {
+    int count = seen == Seen::Gone ? static_cast<int>(gone.size()) : 0;
+    for (const ControlReport& control : controls)
+        for (const FactLine& fact : control.facts) count += fact.seen == seen;
+    return count;
+}
 
 ControlReport& Report::Control(const std::string& name) {
     for (ControlReport& control : controls)
@@ -29,7 +50,9 @@ ControlReport& Report::Control(const std::string& name) {
 
 void Report::Compare(const std::string& control, const std::string& fact, const std::string& expected,
                      const Reading& reading) {
-    FactLine line{fact, Outcome::Ok, expected, {}, {}};
+    FactLine line;
+    line.fact = fact;
+    line.expected = expected;
     if (!reading.value) {
         line.outcome = Outcome::Unreadable;
         line.why = reading.whyUnreadable;
@@ -65,8 +88,9 @@ int Report::Failures() const {
     int failures = 0;
     for (const ControlReport& control : controls)
         for (const FactLine& fact : control.facts)
-            failures += fact.outcome == Outcome::Differs ||
-                        (fact.outcome == Outcome::Unreadable && !ExcusedUnreadable(control.name, fact.fact, fact.why));
+            failures += (baseline.empty() || fact.seen == Seen::New) &&
+                        (fact.outcome == Outcome::Differs ||
+                         (fact.outcome == Outcome::Unreadable && !ExcusedUnreadable(control.name, fact.fact, fact.why)));
     return failures;
 }
 
@@ -84,17 +108,26 @@ std::string AsText(const Report& report) {
         for (const FactLine& fact : control.facts) {
             out += "  " + fact.fact + ": ";
             switch (fact.outcome) {
-                case Outcome::Ok: out += "ok\n"; break;
+                case Outcome::Ok: out += "ok"; break;
                 case Outcome::Differs:
-                    out += "differs: expected " + Quoted(fact.expected) + ", got " + Quoted(fact.got) + "\n";
+                    out += "differs: expected " + Quoted(fact.expected) + ", got " + Quoted(fact.got);
                     break;
                 case Outcome::Unreadable:
                     out += "unreadable (" + fact.why + ")" +
-                           (ExcusedUnreadable(control.name, fact.fact, fact.why) ? ", excused\n" : "\n");
+                           (ExcusedUnreadable(control.name, fact.fact, fact.why) ? ", excused" : "");
                     break;
             }
+            out += BaselineNote(fact) + "\n";
         }
     }
+    if (!report.gone.empty()) {
+        out += "\nGone since the baseline (no longer read)\n";
+        for (const auto& [control, fact] : report.gone) out += "  " + control + " " + fact.fact + ": " + fact.before + "\n";
+    }
+    if (!report.baseline.empty())
+        out += "\nagainst the baseline " + report.baseline + ": " + std::to_string(report.Count(Seen::New)) + " new, " +
+               std::to_string(report.Count(Seen::Still)) + " still there, " + std::to_string(report.Count(Seen::Gone)) +
+               " gone\n";
     out += "\n" + std::to_string(report.Count(Outcome::Ok) + report.Count(Outcome::Differs) +
                                  report.Count(Outcome::Unreadable)) +
            " facts: " + std::to_string(report.Count(Outcome::Ok)) + " ok, " +
@@ -114,6 +147,8 @@ std::string AsJson(const Report& report) {
             winread::Json line = {{"fact", fact.fact}, {"outcome", OutcomeName(fact.outcome)}, {"expected", fact.expected}};
             if (fact.outcome == Outcome::Unreadable) line["why"] = fact.why;
             else line["got"] = fact.got;
+            if (fact.seen != Seen::Unmatched) line["baseline"] = SeenName(fact.seen);
+            if (!fact.before.empty()) line["baseline had"] = fact.before;
             facts.push_back(line);
         }
         entry["facts"] = facts;
@@ -132,7 +167,7 @@ std::string AsJson(const Report& report) {
                         {"location", Place(r.left, r.top, r.right - r.left, r.bottom - r.top)},
                         {"default action", Utf8(e.defaultAction)}});
     }
-    const winread::Json out = {{"program", report.program},
+    winread::Json out = {{"program", report.program},
                                {"screen", report.screen},
                                {"controls", controls},
                                {"accessible tree", tree},
@@ -140,6 +175,16 @@ std::string AsJson(const Report& report) {
                                {"differences", report.Count(Outcome::Differs)},
                                {"unreadable", report.Count(Outcome::Unreadable)},
                                {"exit code", ExitCodeFor(report)}};
+    if (!report.baseline.empty()) {
+        winread::Json gone = winread::Json::array();
+        for (const auto& [control, fact] : report.gone)
+            gone.push_back({{"control", control}, {"fact", fact.fact}, {"baseline had", fact.before}});
+        out["baseline"] = {{"file", report.baseline},
+                           {"new", report.Count(Seen::New)},
+                           {"still there", report.Count(Seen::Still)},
+                           {"gone", report.Count(Seen::Gone)},
+                           {"gone facts", gone}};
+    }
     return winread::JsonText(out);
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "inspect/access_tree.h"
@@ -11,6 +12,10 @@
 namespace inspect {
 
 enum class Outcome { Ok, Differs, Unreadable };
+// Against a baseline (--baseline): a difference or unreadable fact that the baseline
+// did not have, or had as it is now; a fact the baseline had that holds now.
+enum class Seen { Unmatched, New, Still, Gone };
+const char* SeenName(Seen seen);  // "new", "still there", "gone"; "" when unmatched
 
 struct FactLine {
     std::string fact;
@@ -18,6 +23,8 @@ struct FactLine {
     std::string expected;
     std::string got;   // when read
     std::string why;   // when unreadable
+    Seen seen = Seen::Unmatched;
+    std::string before;  // the baseline's line, when it was another
 };
 
 struct ControlReport {
@@ -31,6 +38,9 @@ struct Report {
     std::string screen;   // the resolution and ratio the expectation was scaled to
     std::vector<ControlReport> controls;
     std::vector<AccessibleElement> tree;  // the accessible tree that was read, for --json
+    // With --baseline: its file, and its lines for facts the report no longer has.
+    std::string baseline;
+    std::vector<std::pair<std::string, FactLine>> gone;
 
     ControlReport& Control(const std::string& name);
     // Compares one expected fact with its reading and files the line.
@@ -38,8 +48,9 @@ struct Report {
                  const Reading& reading);
     int Count(Outcome outcome) const;
     // Differences, and unreadable facts that are not on the list of what a platform
-    // may be unable to give (ExcusedUnreadable).
+    // may be unable to give (ExcusedUnreadable); with a baseline, only the new ones.
     int Failures() const;
+    int Count(Seen seen) const;
 };
 
 // The excuse when the platform may be unable to give this fact for the reason the

@@ -4,6 +4,8 @@
 # `--start Tamarin1.exe` and the options given, prints its report and ends with its exit
 # code (the facts that differ or cannot be read; 255: it could not inspect).
 #   scripts/inspect.sh [--twin] [INSPECTOR OPTIONS...]
+#   scripts/inspect.sh [--twin] --matrix [--steps N]   under each platform setting
+#                                          (scripts/inspect-matrix.sh)
 # On the user's DISPLAY where one is given (managed by its window manager where one
 # runs, as run.sh does), on a virtual display of its own otherwise.
 set -euo pipefail
@@ -13,6 +15,11 @@ arch=i686
 if [ "${1:-}" = --twin ]; then
   arch=x86_64
   shift
+fi
+if [ "${1:-}" = --matrix ]; then
+  shift
+  "$root/scripts/setup.sh"
+  exec "$root/scripts/inspect-matrix.sh" "$arch" "$@"
 fi
 echo "== packages"
 "$root/scripts/setup.sh"

@@ -11,6 +11,7 @@ packages=(
   googletest libbenchmark-dev nlohmann-json3-dev
   wine64 fonts-wine xvfb xdotool x11-utils imagemagick fonts-horai-umefont
   openbox wmctrl
+  chromium nodejs
   python3 locales
   g++-multilib
 )
@@ -36,6 +37,17 @@ install_missing() {  # packages...
 }
 
 install_missing "${packages[@]}"
+# Some Node.js builds bring npm with them, and Debian's npm conflicts with those.
+command -v npm >/dev/null || install_missing npm
+# The browser test's driver, pinned, in the build folder (never installed globally).
+playwright_version=1.66.1
+playwright_dir=${TAMARIN_BUILD:-$root/build}/browser-driver
+if [ "$(cat "$playwright_dir/node_modules/playwright-core/package.json" 2>/dev/null |
+        sed -n 's/^  "version": "\(.*\)",$/\1/p')" != "$playwright_version" ]; then
+  echo "setup: installing playwright-core $playwright_version into $playwright_dir" >&2
+  mkdir -p "$playwright_dir"
+  npm install --silent --no-save --no-package-lock --prefix "$playwright_dir" "playwright-core@$playwright_version" >/dev/null
+fi
 
 source "$root/scripts/wine-env.sh"
 # 32-bit Wine on every machine: natively where the kernel runs 32-bit code, else through

@@ -84,10 +84,14 @@ public:
 
 private:
     int Pick(int low, int high) { return low + static_cast<int>(random_() % static_cast<unsigned>(high - low + 1)); }
-    void Settle(DWORD ms = 60) const {
-        winread::Settle(process_, ms);
-        DWORD_PTR ignored = 0;
-        SendMessageTimeoutW(form_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+    // A window that closed under the wait is said as such.
+    void Settle() const {
+        try {
+            winread::Settle(process_);
+        } catch (const std::runtime_error&) {
+            EnsureAlive(step_);
+            throw;
+        }
     }
     void EnsureAlive(int step) const {
         DWORD code = 0;
@@ -103,7 +107,7 @@ private:
         } catch (const std::runtime_error& e) {
             throw std::runtime_error("at step " + std::to_string(step) + ", no input was sent: " + e.what());
         }
-        Settle(100);
+        Settle();
     }
     // The screen under the frame; a window that closed meanwhile is said as such.
     Picture Capture(int step, const RECT& frame) const {
@@ -144,6 +148,7 @@ private:
     const MotionOptions& options_;
     std::mt19937 random_;
     std::vector<std::string> events_;  // since the last check
+    int step_ = 0;                     // the step under way
 };
 
 void Motion::MouseTo(POINT point) const { winread::MoveCursor(point); }
@@ -188,9 +193,14 @@ std::string Motion::ClickSomewhere(bool twice) {
     POINT point{};
     if (!PickPointOnControl(name, point)) return "click: no control of the program under the point";
     MouseTo(point);
+    // As a hand clicks: the button goes up after the program has handled its going
+    // down (both at once let the up overtake the down where handling the down turns
+    // the program's loop, as a change of focus can).
     for (int i = 0; i < (twice ? 2 : 1); ++i) {
         MouseButton(MOUSEEVENTF_LEFTDOWN);
+        Settle();
         MouseButton(MOUSEEVENTF_LEFTUP);
+        if (twice && i == 0) Settle();
     }
     const RECT client = ClientRectOnScreen(form_);
     return std::string(twice ? "double click " : "click ") + name + " at " + std::to_string(point.x - client.left) +
@@ -204,7 +214,7 @@ std::string Motion::Drag() {
     const POINT to{from.x + Pick(-60, 60), from.y + Pick(-40, 40)};
     MouseTo(from);
     MouseButton(MOUSEEVENTF_LEFTDOWN);
-    Settle(30);
+    Settle();
     for (int i = 1; i <= 4; ++i) MouseTo(POINT{from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4});
     MouseButton(MOUSEEVENTF_LEFTUP);
     return "drag in " + name + " by " + std::to_string(to.x - from.x) + "," + std::to_string(to.y - from.y);
@@ -265,10 +275,10 @@ std::string Motion::MenuWalk() {
     } menus[] = {{"F", 'F'}, {"E", 'E'}, {"H", 'H'}};
     const auto& menu = menus[Pick(0, 2)];
     winread::PressChord({VK_MENU, menu.key});
-    Settle(60);
+    Settle();
     const int downs = Pick(0, 6);
     for (int i = 0; i < downs; ++i) winread::PressKey(VK_DOWN);
-    Settle(60);
+    Settle();
     winread::PressKey(VK_ESCAPE);
     winread::PressKey(VK_ESCAPE);
     return "menu Alt+" + std::string(menu.name) + ", Down x" + std::to_string(downs) + ", Escape, Escape";
@@ -294,10 +304,10 @@ std::string Motion::Resize() {
     const POINT to{corner.x + newWidth - width, corner.y + newHeight - height};
     MouseTo(corner);
     MouseButton(MOUSEEVENTF_LEFTDOWN);
-    Settle(60);
+    Settle();
     for (int i = 1; i <= 3; ++i) {
         MouseTo(POINT{corner.x + (to.x - corner.x) * i / 3, corner.y + (to.y - corner.y) * i / 3});
-        Settle(30);
+        Settle();
     }
     MouseButton(MOUSEEVENTF_LEFTUP);
     return "resize the frame by dragging its corner by " + std::to_string(to.x - corner.x) + "," +
@@ -349,8 +359,7 @@ std::vector<std::string> Motion::ControlsUnder(const RECT& screen) const {
 }
 
 void Motion::Check(int step, MotionRun& run, const std::function<void(const std::string&)>& print) {
-    ++run.checks;
-    Settle(150);
+    ++run.checks;  // the step was settled
     const RECT frame = ScreenRect(form_);
     // A blinking caret is no fault: its rectangle is left out of the comparison.
     auto caretOnScreen = [this]() {
@@ -367,7 +376,7 @@ void Motion::Check(int step, MotionRun& run, const std::function<void(const std:
     const RECT caretBefore = caretOnScreen();
     Picture onScreen = Capture(step, frame);
     RedrawWindow(form_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Settle(150);
+    Settle();
     const RECT caretAfter = caretOnScreen();
     Picture repainted = Capture(step, frame);
     if (repainted.width != onScreen.width || repainted.height != onScreen.height)
@@ -458,7 +467,7 @@ void Motion::LeaveNothingOpen() {
     if (GetAsyncKeyState(VK_LBUTTON) & 0x8000) MouseButton(MOUSEEVENTF_LEFTUP);
     const DWORD thread = GetWindowThreadProcessId(form_, nullptr);
     for (int attempt = 0; attempt < 6; ++attempt) {
-        Settle(60);
+        Settle();
         GUITHREADINFO info{};
         info.cbSize = sizeof info;
         GetGUIThreadInfo(thread, &info);
@@ -478,6 +487,7 @@ MotionRun Motion::Run(const std::function<void(const std::string&)>& print) {
     MotionRun run;
     try {
         for (int step = 1; step <= options_.steps; ++step) {
+            step_ = step;
             EnsureAlive(step);
             EnsureInFront(step);
             // Each step draws from its own sequence, so that two programs given the

@@ -375,6 +375,14 @@ void Motion::Check(int step, MotionRun& run, const std::function<void(const std:
     };
     const RECT caretBefore = caretOnScreen();
     Picture onScreen = Capture(step, frame);
+    // The screen may still catch up with what the program painted (the platform copies
+    // a window's paint to the screen in its own time): looked at until two looks agree.
+    for (int look = 0; look < 20; ++look) {
+        Settle();
+        Picture again = Capture(step, frame);
+        if (again.pixels == onScreen.pixels) break;
+        onScreen = std::move(again);
+    }
     RedrawWindow(form_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Settle();
     const RECT caretAfter = caretOnScreen();
@@ -485,6 +493,14 @@ void Motion::LeaveNothingOpen() {
 
 MotionRun Motion::Run(const std::function<void(const std::string&)>& print) {
     MotionRun run;
+    LARGE_INTEGER frequency{}, started{};
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&started);
+    auto stopClock = [&] {
+        LARGE_INTEGER now{};
+        QueryPerformanceCounter(&now);
+        run.seconds = static_cast<double>(now.QuadPart - started.QuadPart) / static_cast<double>(frequency.QuadPart);
+    };
     try {
         for (int step = 1; step <= options_.steps; ++step) {
             step_ = step;
@@ -504,6 +520,7 @@ MotionRun Motion::Run(const std::function<void(const std::string&)>& print) {
         if (IsWindow(form_)) LeaveNothingOpen();
         throw;
     }
+    stopClock();
     LeaveNothingOpen();
     return run;
 }
@@ -530,10 +547,20 @@ std::string DifferenceText(const MotionDifference& difference) {
     return text + "\n";
 }
 
+namespace {
+
+std::string StepsPerSecond(const MotionRun& run) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", run.seconds > 0 ? run.steps / run.seconds : 0.0);
+    return text;
+}
+
+}  // namespace
+
 std::string MotionSummary(const MotionOptions& options, const MotionRun& run) {
     return "motion: seed " + std::to_string(options.seed) + ", " + std::to_string(run.steps) + " steps run, " +
            std::to_string(run.checks) + " checks made, " + std::to_string(run.differences.size()) +
-           " differences found";
+           " differences found, " + StepsPerSecond(run) + " steps per second";
 }
 
 std::string MotionJson(const std::string& program, const MotionOptions& options, const MotionRun& run) {

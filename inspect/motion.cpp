@@ -193,9 +193,14 @@ std::string Motion::ClickSomewhere(bool twice) {
     POINT point{};
     if (!PickPointOnControl(name, point)) return "click: no control of the program under the point";
     MouseTo(point);
+    // As a hand clicks: the button goes up after the program has handled its going
+    // down (both at once let the up overtake the down where handling the down turns
+    // the program's loop, as a change of focus can).
     for (int i = 0; i < (twice ? 2 : 1); ++i) {
         MouseButton(MOUSEEVENTF_LEFTDOWN);
+        Settle();
         MouseButton(MOUSEEVENTF_LEFTUP);
+        if (twice && i == 0) Settle();
     }
     const RECT client = ClientRectOnScreen(form_);
     return std::string(twice ? "double click " : "click ") + name + " at " + std::to_string(point.x - client.left) +

@@ -29,11 +29,7 @@ public:
         const std::string name = ControlNameOf(winread::FocusedWindow(main_), windows_);
         return name.empty() ? "(nothing known)" : name;
     }
-    void Settle(DWORD ms = 80) const {
-        winread::Settle(process_, ms);
-        DWORD_PTR ignored = 0;
-        SendMessageTimeoutW(main_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
-    }
+    void Settle() const { winread::Settle(process_); }
     void Key(WORD vk) const {
         winread::PressKey(vk);
         Settle();
@@ -46,7 +42,7 @@ public:
         RECT rect{};
         GetClientRect(window, &rect);
         winread::Click(window, POINT{rect.right / 2, rect.bottom / 2});
-        Settle(150);
+        Settle();
     }
     // Focus by the Tab key from Button1, as a user reaches the control.
     bool FocusByTab(const std::string& name) const {
@@ -122,7 +118,7 @@ Reading ListBoxSearch(const Session& session) {
     Sleep(600);  // the search text starts afresh after half a second
     session.Key('X');
     const std::string afterX = ListBoxSelection(list);
-    Sleep(600);
+    Sleep(600);  // the same half-second timer of the platform's list box
     session.Key('L');
     return Read("x " + afterX + ", then l " + ListBoxSelection(list));
 }
@@ -198,7 +194,7 @@ Reading ExitItem(const Session& session) {
     if (!ProgramInFront(session))
         throw std::runtime_error("the menu closed, but the foreground went to " + winread::ForegroundDescription() +
                                  ", so X may not be what closed it");
-    session.Settle(300);
+    session.Settle();
     const bool open = WaitForSingleObject(session.Process(), 0) == WAIT_TIMEOUT && IsWindow(session.MainWindow()) &&
                       IsWindowVisible(session.MainWindow());
     return Read(open ? "window stays open" : "window closed");
@@ -236,7 +232,7 @@ void CheckBehaviour(HANDLE process, HWND mainWindow, const ControlWindows& windo
         try {
             if (std::exchange(first, false)) {
                 winread::BringToFront(mainWindow);
-                session.Settle(300);
+                session.Settle();
             }
             reading = check(fact);
         } catch (const std::runtime_error& e) {

@@ -107,7 +107,7 @@ ReaderFile::~ReaderFile() {
     if (path_.empty()) return;
     for (int attempt = 0; attempt < 40 && !DeleteFileW(path_.c_str()); ++attempt) {
         if (GetLastError() == ERROR_FILE_NOT_FOUND) break;
-        Sleep(50);
+        Sleep(50);  // the system lets go of a freed library's file in its own time
     }
 }
 

@@ -280,7 +280,7 @@ int Inspect(const Options& options) {
         window = program->WaitForMainWindow();
         if (!window) throw std::runtime_error("the started program shows no window \"Form1\"");
         report.program = inspect::Utf8(full) + " (started, process " + std::to_string(program->Id()) + ")";
-        winread::Settle(program->Handle(), 300);
+        winread::Settle(program->Handle());
     } else {
         DWORD processId = 0;
         window = FindRunningProgram(&processId);

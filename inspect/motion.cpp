@@ -85,10 +85,14 @@ public:
 
 private:
     int Pick(int low, int high) { return low + static_cast<int>(random_() % static_cast<unsigned>(high - low + 1)); }
-    void Settle(DWORD ms = 60) const {
-        winread::Settle(process_, ms);
-        DWORD_PTR ignored = 0;
-        SendMessageTimeoutW(form_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+    // A window that closed under the wait is said as such.
+    void Settle() const {
+        try {
+            winread::Settle(process_);
+        } catch (const std::runtime_error&) {
+            EnsureAlive(step_);
+            throw;
+        }
     }
     void EnsureAlive(int step) const {
         DWORD code = 0;
@@ -104,7 +108,7 @@ private:
         } catch (const std::runtime_error& e) {
             throw std::runtime_error("at step " + std::to_string(step) + ", no input was sent: " + e.what());
         }
-        Settle(100);
+        Settle();
     }
     // The screen under the frame; a window that closed meanwhile is said as such.
     Picture Capture(int step, const RECT& frame) const {
@@ -145,6 +149,7 @@ private:
     const MotionOptions& options_;
     std::mt19937 random_;
     std::vector<std::string> events_;  // since the last check
+    int step_ = 0;                     // the step under way
 };
 
 void Motion::MouseTo(POINT point) const { winread::MoveCursor(point); }
@@ -189,9 +194,14 @@ std::string Motion::ClickSomewhere(bool twice) {
     POINT point{};
     if (!PickPointOnControl(name, point)) return "click: no control of the program under the point";
     MouseTo(point);
+    // As a hand clicks: the button goes up after the program has handled its going
+    // down (both at once let the up overtake the down where handling the down turns
+    // the program's loop, as a change of focus can).
     for (int i = 0; i < (twice ? 2 : 1); ++i) {
         MouseButton(MOUSEEVENTF_LEFTDOWN);
+        Settle();
         MouseButton(MOUSEEVENTF_LEFTUP);
+        if (twice && i == 0) Settle();
     }
     const RECT client = ClientRectOnScreen(form_);
     return std::string(twice ? "double click " : "click ") + name + " at " + std::to_string(point.x - client.left) +
@@ -205,7 +215,7 @@ std::string Motion::Drag() {
     const POINT to{from.x + Pick(-60, 60), from.y + Pick(-40, 40)};
     MouseTo(from);
     MouseButton(MOUSEEVENTF_LEFTDOWN);
-    Settle(30);
+    Settle();
     for (int i = 1; i <= 4; ++i) MouseTo(POINT{from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4});
     MouseButton(MOUSEEVENTF_LEFTUP);
     return "drag in " + name + " by " + std::to_string(to.x - from.x) + "," + std::to_string(to.y - from.y);
@@ -266,10 +276,10 @@ std::string Motion::MenuWalk() {
     } menus[] = {{"F", 'F'}, {"E", 'E'}, {"H", 'H'}};
     const auto& menu = menus[Pick(0, 2)];
     winread::PressChord({VK_MENU, menu.key});
-    Settle(60);
+    Settle();
     const int downs = Pick(0, 6);
     for (int i = 0; i < downs; ++i) winread::PressKey(VK_DOWN);
-    Settle(60);
+    Settle();
     winread::PressKey(VK_ESCAPE);
     winread::PressKey(VK_ESCAPE);
     return "menu Alt+" + std::string(menu.name) + ", Down x" + std::to_string(downs) + ", Escape, Escape";
@@ -295,10 +305,10 @@ std::string Motion::Resize() {
     const POINT to{corner.x + newWidth - width, corner.y + newHeight - height};
     MouseTo(corner);
     MouseButton(MOUSEEVENTF_LEFTDOWN);
-    Settle(60);
+    Settle();
     for (int i = 1; i <= 3; ++i) {
         MouseTo(POINT{corner.x + (to.x - corner.x) * i / 3, corner.y + (to.y - corner.y) * i / 3});
-        Settle(30);
+        Settle();
     }
     MouseButton(MOUSEEVENTF_LEFTUP);
     return "resize the frame by dragging its corner by " + std::to_string(to.x - corner.x) + "," +
@@ -350,8 +360,7 @@ std::vector<std::string> Motion::ControlsUnder(const RECT& screen) const {
 }
 
 void Motion::Check(int step, MotionRun& run, const std::function<void(const std::string&)>& print) {
-    ++run.checks;
-    Settle(150);
+    ++run.checks;  // the step was settled
     const RECT frame = ScreenRect(form_);
     // A blinking caret is no fault: its rectangle is left out of the comparison.
     auto caretOnScreen = [this]() {
@@ -367,8 +376,16 @@ void Motion::Check(int step, MotionRun& run, const std::function<void(const std:
     };
     const RECT caretBefore = caretOnScreen();
     Picture onScreen = Capture(step, frame);
+    // The screen may still catch up with what the program painted (the platform copies
+    // a window's paint to the screen in its own time): looked at until two looks agree.
+    for (int look = 0; look < 20; ++look) {
+        Settle();
+        Picture again = Capture(step, frame);
+        if (again.pixels == onScreen.pixels) break;
+        onScreen = std::move(again);
+    }
     RedrawWindow(form_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    Settle(150);
+    Settle();
     const RECT caretAfter = caretOnScreen();
     Picture repainted = Capture(step, frame);
     if (repainted.width != onScreen.width || repainted.height != onScreen.height)
@@ -462,7 +479,7 @@ void Motion::LeaveNothingOpen() {
     if (GetAsyncKeyState(VK_LBUTTON) & 0x8000) MouseButton(MOUSEEVENTF_LEFTUP);
     const DWORD thread = GetWindowThreadProcessId(form_, nullptr);
     for (int attempt = 0; attempt < 6; ++attempt) {
-        Settle(60);
+        Settle();
         GUITHREADINFO info{};
         info.cbSize = sizeof info;
         GetGUIThreadInfo(thread, &info);
@@ -480,8 +497,17 @@ void Motion::LeaveNothingOpen() {
 
 MotionRun Motion::Run(const std::function<void(const std::string&)>& print) {
     MotionRun run;
+    LARGE_INTEGER frequency{}, started{};
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&started);
+    auto stopClock = [&] {
+        LARGE_INTEGER now{};
+        QueryPerformanceCounter(&now);
+        run.seconds = static_cast<double>(now.QuadPart - started.QuadPart) / static_cast<double>(frequency.QuadPart);
+    };
     try {
         for (int step = 1; step <= options_.steps; ++step) {
+            step_ = step;
             EnsureAlive(step);
             EnsureInFront(step);
             // Each step draws from its own sequence, so that two programs given the
@@ -498,6 +524,7 @@ MotionRun Motion::Run(const std::function<void(const std::string&)>& print) {
         if (IsWindow(form_)) LeaveNothingOpen();
         throw;
     }
+    stopClock();
     LeaveNothingOpen();
     return run;
 }
@@ -524,10 +551,20 @@ std::string DifferenceText(const MotionDifference& difference) {
     return text + "\n";
 }
 
+namespace {
+
+std::string StepsPerSecond(const MotionRun& run) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", run.seconds > 0 ? run.steps / run.seconds : 0.0);
+    return text;
+}
+
+}  // namespace
+
 std::string MotionSummary(const MotionOptions& options, const MotionRun& run) {
     return "motion: seed " + std::to_string(options.seed) + ", " + std::to_string(run.steps) + " steps run, " +
            std::to_string(run.checks) + " checks made, " + std::to_string(run.differences.size()) +
-           " differences found";
+           " differences found, " + StepsPerSecond(run) + " steps per second";
 }
 
 std::string MotionJson(const std::string& program, const MotionOptions& options, const MotionRun& run) {

@@ -42,6 +42,7 @@ struct MotionState {
 struct MotionRun {
     int steps = 0;
     int checks = 0;
+    double seconds = 0;  // from the first step to the end of the last check
     std::vector<MotionState> states;
     std::vector<MotionDifference> differences;
 };
@@ -53,7 +54,7 @@ MotionRun RunMotion(HANDLE process, HWND form, const ControlWindows& windows,
                     const std::function<void(const std::string&)>& print);
 
 std::string DifferenceText(const MotionDifference& difference);
-// "motion: seed S, N steps run, C checks made, D differences found"
+// "motion: seed S, N steps run, C checks made, D differences found, R steps per second"
 std::string MotionSummary(const MotionOptions& options, const MotionRun& run);
 std::string MotionJson(const std::string& program, const MotionOptions& options, const MotionRun& run);
 

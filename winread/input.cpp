@@ -20,7 +20,7 @@ std::string Narrow(const std::wstring& text) {
 bool OpenClipboardPatiently() {
     for (int attempt = 0; attempt < 50; ++attempt) {
         if (OpenClipboard(nullptr)) return true;
-        Sleep(20);
+        Sleep(20);  // another program holds the clipboard; nothing says when it lets go
     }
     return false;
 }
@@ -185,11 +185,6 @@ void MouseUp(HWND window, POINT client) { MouseAt(window, client, MOUSEEVENTF_LE
 void Click(HWND window, POINT client, bool right) {
     MouseAt(window, client, right ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_LEFTDOWN);
     MouseAt(window, client, right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
-}
-
-void Settle(HANDLE process, DWORD extraMs) {
-    Sleep(extraMs);
-    WaitForInputIdle(process, 2000);
 }
 
 bool SetClipboardText(const std::wstring& text) {

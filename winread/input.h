@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "winread/settle.h"  // Settle: what input is followed by
+
 namespace winread {
 
 // Makes the window's top-level window the foreground window; throws, naming the
@@ -53,8 +55,6 @@ void Wheel(int notches);
 void Click(HWND window, POINT client, bool right = false);
 void MouseDown(HWND window, POINT client);
 void MouseUp(HWND window, POINT client);
-// Lets the target handle what was sent: waits until its input queue is idle.
-void Settle(HANDLE process, DWORD extraMs = 50);
 
 bool SetClipboardText(const std::wstring& text);
 // The clipboard's Unicode text, or "(no text)".

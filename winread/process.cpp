@@ -44,7 +44,7 @@ Process::Process(const std::wstring& exe, const std::wstring& arguments, int sho
                                   nullptr, &startup, &info_);
     DWORD error = started ? 0 : GetLastError();
     if (!started && error == ERROR_INTERNAL_ERROR) {
-        Sleep(500);
+        Sleep(500);  // the server's refusal passes with time; nothing to wait on
         started = CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, CREATE_SUSPENDED, nullptr,
                                  nullptr, &startup, &info_);
         error = started ? 0 : GetLastError();
@@ -57,7 +57,7 @@ Process::Process(const std::wstring& exe, const std::wstring& arguments, int sho
     // Without a job the program runs as before; only the clean-up after a crash is lost.
     if (HANDLE job = ProgramsJob()) AssignProcessToJobObject(job, info_.hProcess);
     ResumeThread(info_.hThread);
-    WaitForInputIdle(info_.hProcess, 10000);
+    WaitForInputIdle(info_.hProcess, 10000);  // the start-up; Settle needs a window, which comes later
 }
 
 Process Process::Attach(DWORD processId) {
@@ -105,7 +105,7 @@ HWND Process::WaitForTopLevel(const std::wstring& className, const std::wstring&
             }
         }
         if (!Running()) return nullptr;
-        Sleep(20);
+        Sleep(2);  // between two looks for the window
     } while (GetTickCount() - start < timeoutMs);
     return nullptr;
 }

@@ -106,7 +106,7 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
     DWORD start = GetTickCount();
     while (!condition()) {
         if (GetTickCount() - start >= timeoutMs) return condition();
-        Sleep(20);
+        Sleep(2);  // between two looks at the condition, which is the evidence
     }
     return true;
 }

@@ -34,6 +34,8 @@ HWND WindowOf(const TControl* control) {
     return peer ? peer->Handle() : nullptr;
 }
 
+// In the program's own thread: its loop turns here; the short sleeps let the
+// platform's events from the display (paints, focus) reach the thread between turns.
 void Settle() {
     for (int i = 0; i < 3; ++i) {
         Application->ProcessMessages();

@@ -38,7 +38,7 @@ protected:
         return window;
     }
     HANDLE Program() const { return program_->Handle(); }
-    void Wait(DWORD extraMs = 50) const { Settle(program_->Handle(), extraMs); }
+    void Wait() const { Settle(program_->Handle()); }
     void ClickAndWait(HWND window, POINT at) const {
         Click(window, at);
         Wait();
@@ -198,7 +198,7 @@ TEST_F(CommonControls, TabVisitsTheFocusableControlsAndNeverUpDownProgressOrCale
     std::set<HWND> visited;
     for (int i = 0; i < 80; ++i) {
         PressKey(VK_TAB);
-        Wait(20);
+        Wait();
         HWND focused = remote::FocusedWindow(form_);
         for (HWND w = focused; w && w != form_; w = GetParent(w)) {
             EXPECT_EQ(0u, never.count(w)) << "Tab reached " << testing::PrintToString(ClassOf(w));
@@ -228,7 +228,7 @@ TEST_F(CommonControls, RichEditShowsItsLineInTheFormFontAndWrapsWithoutScrollBar
     PressChord({VK_CONTROL, VK_END});
     TypeText(L" and a line far too long for one hundred and twenty pixels");
     const std::wstring typed = L"RichEdit1 and a line far too long for one hundred and twenty pixels";
-    for (int i = 0; i < 150 && TextOf(edit) != typed; ++i) Wait(20);  // typed input arrives in its own time
+    for (int i = 0; i < 150 && TextOf(edit) != typed; ++i) Wait();  // typed input arrives in its own time
     EXPECT_EQ(typed, TextOf(edit));
     EXPECT_GE(SendMessageW(edit, EM_GETLINECOUNT, 0, 0), 3) << "the long line wraps";
     const LONG_PTR style = GetWindowLongPtrW(edit, GWL_STYLE);
@@ -374,10 +374,19 @@ TEST_F(CommonControls, ListShowsItsColumnsAndRowsSelectsSeveralAndSortsNothing) 
     for (const Step& step : steps) {
         SCOPED_TRACE(testing::Message() << "modifier 0x" << std::hex << step.modifier << ", row " << step.row);
         const POINT at = Center(remote::ListItemRect(Program(), list, step.row));
-        if (step.modifier) KeyDown(step.modifier);
+        // The modifier is taken by the program before the click comes and let go only
+        // after the click was handled: the click finds it held whenever the list reads
+        // the keys, from the message or from the thread's key state.
+        if (step.modifier) {
+            KeyDown(step.modifier);
+            Wait();
+        }
         Click(list, at);
-        if (step.modifier) KeyUp(step.modifier);
         Wait();
+        if (step.modifier) {
+            KeyUp(step.modifier);
+            Wait();
+        }
         EXPECT_EQ(step.selected, remote::SelectedRows(list));
     }
     for (int column = 0; column < 3; ++column) {

@@ -63,6 +63,8 @@ HWND WindowOf(const TControl* control) {
     return peer ? peer->Handle() : nullptr;
 }
 
+// In the program's own thread: its loop turns here; the short sleeps let the
+// platform's events from the display (paints, focus) reach the thread between turns.
 void Pump() {
     for (int i = 0; i < 3; ++i) {
         Application->ProcessMessages();

@@ -40,7 +40,7 @@ protected:
         for (WORD m : modifiers) KeyDown(m);
         PressKey(vk);
         for (auto it = modifiers.end(); it != modifiers.begin();) KeyUp(*--it);
-        Settle(program_.Handle(), 60);
+        Settle(program_.Handle());
     }
     std::wstring Focused() { return FocusName(FocusedWindow(window_)); }
     // The focus as soon as it is the expected one, or what it is after two seconds:
@@ -52,12 +52,12 @@ protected:
     void ResizeClient(int width, int height) {
         SetWindowPos(window_, nullptr, 0, 0, width + kFrameWidth, height + kFrameHeight,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-        Settle(program_.Handle(), 150);
+        Settle(program_.Handle());
     }
     LONG_PTR FormStyle() const { return GetWindowLongPtrW(window_, GWL_STYLE); }
     void Scroll(UINT message, WORD code) {
         SendMessageW(window_, message, MAKEWPARAM(code, 0), 0);
-        Settle(program_.Handle(), 100);
+        Settle(program_.Handle());
     }
     bool StatusBarHasGrip() const {
         HWND bar = ChildOfClass(window_, L"msctls_statusbar32");

@@ -48,7 +48,7 @@ std::string Pump() {
         } catch (...) {
             escaped += "error box without a message\n";
         }
-        Sleep(2);
+        Sleep(2);  // the storm's pace: input spread over time, as a user gives it
     }
     return escaped;
 }
@@ -145,7 +145,7 @@ public:
               long seen = pumpTurns;
               int quiet = 0;
               while (!stop_) {
-                  Sleep(250);
+                  Sleep(250);  // the watchdog's period: it looks for a loop that stopped turning
                   if (pumpTurns != seen || !armed_) {
                       seen = pumpTurns;
                       quiet = 0;

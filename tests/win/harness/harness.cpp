@@ -47,7 +47,7 @@ void RunningProgram::SetUp() {
     window_ = program_.WaitForMainWindow();
     ASSERT_NE(nullptr, window_);
     BringToFront(window_);
-    Settle(program_.Handle(), 300);
+    Settle(program_.Handle());
 }
 
 void RunningProgram::TearDown() {

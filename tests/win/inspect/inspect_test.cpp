@@ -141,7 +141,7 @@ TEST(MotionRefused, AWindowThatClosesUnderIt) {
     harness::Process program(harness::TamarinExe());
     ASSERT_NE(nullptr, program.WaitForMainWindow());
     std::thread ender([&program] {
-        Sleep(4000);
+        Sleep(4000);  // the window must close while the motion runs: some steps in
         TerminateProcess(program.Handle(), 7);
     });
     const InspectorRun run = harness::RunInspector(L"--motion 1 --steps 1000");

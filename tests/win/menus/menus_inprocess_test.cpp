@@ -114,6 +114,8 @@ protected:
     static void Watch(TMenuItem* item, const char* name) {
         item->SetOnClick([name](TObject*) { clicks.push_back(name); });
     }
+    // In the program's own thread: its loop turns here; the short sleeps let the
+    // platform's events from the display (paints, focus) reach the thread between turns.
     static void Pump() {
         for (int i = 0; i < 15; ++i) {
             Application->ProcessMessages();

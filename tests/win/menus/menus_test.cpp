@@ -33,7 +33,7 @@ class Menus : public RunningProgram {
 protected:
     void Chord(std::initializer_list<WORD> keys) {
         PressChord(keys);
-        Settle(program_.Handle(), 100);
+        Settle(program_.Handle());
     }
     // The program's windows: all top-level ones (a dialog or an open menu would add
     // one) and the main window's tree.
@@ -82,7 +82,7 @@ TEST_F(Menus, EditShortCutsNeverReachTheTextControlsWhileOtherChordsDo) {
         ASSERT_NE(nullptr, control.edit);
         Click(control.edit, POINT{4, 4});
         ASSERT_TRUE(WaitUntil([&] { return FocusedWindow(window_) == control.edit; }));
-        Settle(program_.Handle(), 200);
+        Settle(program_.Handle());
         for (const Case& c : cases) {
             SCOPED_TRACE(c.chord);
             SendMessageW(control.textOwner, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(kControlText));
@@ -103,7 +103,7 @@ TEST_F(Menus, EditShortCutsNeverReachTheTextControlsWhileOtherChordsDo) {
             // not happen, the program has had its time once the wait is over.
             if (c.clipboard != kClipboardBefore)
                 WaitUntil([&] { return GetClipboardSequenceNumber() != sequence; });
-            Settle(program_.Handle(), 300);
+            Settle(program_.Handle());
             EXPECT_EQ(c.text, TextOf(control.textOwner));
             EXPECT_EQ(c.clipboard, ClipboardText());
         }
@@ -128,13 +128,13 @@ TEST_F(Menus, ExitChosenByKeyboardOrMouseLeavesTheWindowOpen) {
     Click(window_, POINT{20, -10});
     HWND menu = nullptr;
     ASSERT_TRUE(WaitUntil([&] { return (menu = OpenMenuWindow()) != nullptr; })) << "a click on File opens its menu";
-    Settle(program_.Handle(), 200);
+    Settle(program_.Handle());
     Screenshot(L"menus_file_open");
     RECT rect{};
     GetClientRect(menu, &rect);
     Click(menu, POINT{30, rect.bottom - 8});
     EXPECT_TRUE(WaitUntil([&] { return OpenMenuWindow() == nullptr; }));
-    Settle(program_.Handle(), 300);
+    Settle(program_.Handle());
     EXPECT_TRUE(program_.Running());
     EXPECT_TRUE(IsWindowVisible(window_));
     EXPECT_EQ(before, State());

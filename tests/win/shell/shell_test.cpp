@@ -2,6 +2,9 @@
 // and the error box on the paths where start-up fails.
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+#include <string>
+
 #include "classlib/win/application.h"
 #include "classlib/win/errorbox.h"
 #include "tests/win/harness/harness.h"
@@ -85,7 +88,7 @@ TEST(Shell, ShowStateRequestedByTheStarter) {
         Process program(TamarinExe(), L"", c.showState);
         HWND window = program.WaitForMainWindow();
         ASSERT_NE(nullptr, window);
-        Settle(program.Handle(), 200);
+        Settle(program.Handle());
         EXPECT_EQ(c.maximized, IsZoomed(window) != FALSE);
         EXPECT_EQ(c.minimized, IsIconic(window) != FALSE);
         if (!c.maximized && !c.minimized) {
@@ -133,3 +136,28 @@ TEST(ApplicationTitle, FileNameCutAtFirstDotRestLowerCase) {
 }
 
 }  // namespace
+
+// The wait on the program's own evidence: while its thread is stopped the mark is
+// never painted and the wait fails naming the window; once the thread runs again the
+// same wait returns. A mark that could not be set would pass the first wait empty.
+TEST(Settle, WaitsForThePaintAndFailsLoudlyWhileTheProgramIsStopped) {
+    Process program(TamarinExe());
+    HWND window = program.WaitForMainWindow();
+    ASSERT_NE(nullptr, window);
+    Settle(program.Handle());
+    HANDLE thread = OpenThread(THREAD_SUSPEND_RESUME, FALSE, GetWindowThreadProcessId(window, nullptr));
+    ASSERT_NE(nullptr, thread);
+    ASSERT_NE(static_cast<DWORD>(-1), SuspendThread(thread));
+    std::string failure;
+    try {
+        Settle(program.Handle(), 700);
+    } catch (const std::runtime_error& e) {
+        failure = e.what();
+    }
+    ResumeThread(thread);
+    CloseHandle(thread);
+    EXPECT_NE(std::string::npos, failure.find("did not settle within 700 ms: still waiting for a paint: window")) << failure;
+    EXPECT_NE(std::string::npos, failure.find("\"Form1\"")) << failure;
+    EXPECT_NO_THROW(Settle(program.Handle()));
+    ExpectClosesWithZero(program, window);
+}

@@ -36,7 +36,7 @@ protected:
         const DWORD start = GetTickCount();
         do {
             Application->ProcessMessages();
-            Sleep(5);
+            Sleep(5);  // in the program's thread: the display's events reach it between turns
         } while (GetTickCount() - start < ms);
     }
 

@@ -21,17 +21,17 @@ struct Running {
         form = process.WaitForMainWindow();
         if (form) {
             BringToFront(form);
-            harness::Settle(process.Handle(), 200);
+            harness::Settle(process.Handle());
         }
     }
     HWND Find(const wchar_t* className, const wchar_t* text) const { return FindDescendant(form, className, text); }
     HWND Focused() const { return harness::FocusedWindow(form); }
-    void Settle(DWORD ms = 80) const { harness::Settle(process.Handle(), ms); }
+    void Settle() const { harness::Settle(process.Handle()); }
     // Presses Tab until the target has the focus; false if it never gets it.
     bool TabTo(HWND target) const {
         for (int i = 0; i < 30 && Focused() != target; ++i) {
             PressKey(VK_TAB);
-            Settle(30);
+            Settle();
         }
         return Focused() == target;
     }
@@ -216,7 +216,7 @@ void CheckBoxTwoClicksUnchecked(Running& p) {
         } else {
             PressKey(VK_SPACE);  // the focus is on the box since the click
         }
-        p.Settle(120);
+        p.Settle();
         EXPECT_EQ(expected[i], SendMessageW(check, BM_GETCHECK, 0, 0)) << "after action " << i + 1;
     }
 }
@@ -228,7 +228,7 @@ void RadioButton2TakesCheckAndTabStop(Running& p) {
     ASSERT_TRUE(radio1 && radio2 && memo);
     for (int click = 0; click < 2; ++click) {
         Click(radio2, POINT{6, 8});
-        p.Settle(120);
+        p.Settle();
         EXPECT_EQ(BST_CHECKED, SendMessageW(radio2, BM_GETCHECK, 0, 0)) << "click " << click + 1;
         EXPECT_EQ(BST_UNCHECKED, SendMessageW(radio1, BM_GETCHECK, 0, 0)) << "click " << click + 1;
         EXPECT_TRUE(GetWindowLongPtrW(radio2, GWL_STYLE) & WS_TABSTOP);
@@ -249,7 +249,7 @@ void TypeInList(Running& p, std::initializer_list<std::pair<DWORD, wchar_t>> key
     ASSERT_TRUE(p.TabTo(list));
     ASSERT_EQ(LB_ERR, SendMessageW(list, LB_GETCURSEL, 0, 0));
     for (auto [pause, key] : keys) {
-        Sleep(pause);
+        Sleep(pause);  // the pauses are what is tested: the list's search text expires
         if (key == L'\b') PressKey(VK_BACK);
         else TypeText(std::wstring(1, key));
     }
@@ -264,7 +264,7 @@ void ListKeys(Running& p) {
     TypeText(L"l");
     p.Settle();
     EXPECT_EQ(0, SendMessageW(list, LB_GETCURSEL, 0, 0)) << "\"l\" selects ListBox";
-    Sleep(600);
+    Sleep(600);  // the list box's search text starts afresh after half a second
     TypeText(L"l");
     p.Settle();
     EXPECT_EQ(0, SendMessageW(list, LB_GETCURSEL, 0, 0)) << "\"l\" after a pause selects it again";
@@ -299,7 +299,7 @@ void ScrollBarSteps(Running& p) {
     };
     for (const Step& s : steps) {
         s.act();
-        p.Settle(120);
+        p.Settle();
         EXPECT_EQ(s.position, ScrollPos(p)) << s.what;
         if (std::string(s.what) == "shaft click") {
             EXPECT_EQ(bar, p.Focused()) << "the click focuses the bar";
@@ -316,7 +316,7 @@ void ScrollBarSteps(Running& p) {
     p.Settle();
     EXPECT_EQ(2, ScrollPos(p)) << "while dragged";
     MouseUp(bar, POINT{60, 8});
-    p.Settle(120);
+    p.Settle();
     EXPECT_GT(ScrollPos(p), 20) << "after release";
     EXPECT_LT(ScrollPos(p), 80);
 }
@@ -418,7 +418,7 @@ TEST(StandardControls, EnterPressesFocusedButtonEscapeNothingAndNothingHappens) 
     ASSERT_EQ(button, program.Focused());
     for (WORD key : {WORD(VK_RETURN), WORD(VK_ESCAPE), WORD(VK_SPACE)}) {
         PressKey(key);
-        program.Settle(150);
+        program.Settle();
         EXPECT_TRUE(program.process.Running());
         EXPECT_EQ(1u, program.process.TopLevelWindows().size()) << "no window opened for key " << key;
         EXPECT_EQ(button, program.Focused());

@@ -11,12 +11,6 @@ namespace winread {
 
 namespace {
 
-std::string Narrow(const std::wstring& text) {
-    std::string out;
-    for (wchar_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
-    return out;
-}
-
 bool OpenClipboardPatiently() {
     for (int attempt = 0; attempt < 50; ++attempt) {
         if (OpenClipboard(nullptr)) return true;
@@ -36,9 +30,9 @@ std::string ForegroundDescription() {
     if (HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId)) {
         const std::wstring path = ImagePathOf(process);
         CloseHandle(process);
-        if (!path.empty()) program += " (" + Narrow(path.substr(path.find_last_of(L"\\/") + 1)) + ")";
+        if (!path.empty()) program += " (" + AsciiOf(path.substr(path.find_last_of(L"\\/") + 1)) + ")";
     }
-    return "window " + Narrow(ClassOf(foreground)) + " \"" + Narrow(TextOf(foreground)) + "\" of " + program;
+    return "window " + AsciiOf(ClassOf(foreground)) + " \"" + AsciiOf(TextOf(foreground)) + "\" of " + program;
 }
 
 void BringToFront(HWND window) {
@@ -54,7 +48,7 @@ void BringToFront(HWND window) {
         },
         3000);
     if (!obtained)
-        throw std::runtime_error("the window " + Narrow(ClassOf(top)) + " \"" + Narrow(TextOf(top)) +
+        throw std::runtime_error("the window " + AsciiOf(ClassOf(top)) + " \"" + AsciiOf(TextOf(top)) +
                                  "\" cannot be brought to the front: after 3 s the foreground is still " +
                                  ForegroundDescription());
 }

@@ -12,19 +12,13 @@ namespace winread {
 
 namespace {
 
-std::string Narrow(const std::wstring& text) {
-    std::string out;
-    for (wchar_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
-    return out;
-}
-
 std::string Describe(HWND window) {
     char handle[32];
     std::snprintf(handle, sizeof handle, "%p", static_cast<void*>(window));
     // The caption as the system keeps it: asking the window could wait on the very thread that does not run.
     wchar_t caption[128] = {};
     InternalGetWindowText(window, caption, 128);
-    return "window " + Narrow(ClassOf(window)) + " \"" + Narrow(caption) + "\" (" + handle + ")";
+    return "window " + AsciiOf(ClassOf(window)) + " \"" + AsciiOf(caption) + "\" (" + handle + ")";
 }
 
 // A client point of the window that no visible child covers, so that a mark there

@@ -22,6 +22,12 @@ BOOL CALLBACK CollectTopLevel(HWND window, LPARAM param) {
 
 }  // namespace
 
+std::string AsciiOf(const std::wstring& text) {
+    std::string out;
+    for (wchar_t c : text) out += c < 0x80 ? static_cast<char>(c) : '?';
+    return out;
+}
+
 std::wstring ClassOf(HWND window) {
     wchar_t buffer[256] = {};
     GetClassNameW(window, buffer, 256);

@@ -22,6 +22,9 @@ struct WindowInfo {
     std::vector<WindowInfo> children;
 };
 
+// A text for an error message: ASCII as it is, every other character as '?'.
+std::string AsciiOf(const std::wstring& text);
+
 std::wstring ClassOf(HWND window);
 // WM_GETTEXT through a timeout, so that a hung program does not hang the reader.
 std::wstring TextOf(HWND window);

@@ -33,12 +33,6 @@ const Resolution& Current() {
     throw std::runtime_error(std::string("no expectation for ") + wanted + " pixels per inch");
 }
 
-std::string Narrow(const std::wstring& text) {
-    std::string out;
-    for (wchar_t c : text) out += c < 128 ? static_cast<char>(c) : '?';
-    return out;
-}
-
 int Scaled(int stored) { return MulDiv(stored, Current().zeroHeight, 12); }
 
 std::string Text(const RECT& r) {
@@ -82,9 +76,9 @@ TEST_F(ScaledWindow, ControlsScaleAndTheFrameKeepsItsSize) {
     };
     for (const Case& c : cases) {
         HWND control = harness::FindDescendant(window_, c.className, c.text);
-        ASSERT_NE(nullptr, control) << Narrow(c.className);
+        ASSERT_NE(nullptr, control) << winread::AsciiOf(c.className);
         EXPECT_EQ(ScaledText(c.left, c.top, c.width, c.height), Text(harness::RectInParent(control)))
-            << Narrow(c.className) << " " << Narrow(c.text);
+            << winread::AsciiOf(c.className) << " " << winread::AsciiOf(c.text);
     }
 }
 

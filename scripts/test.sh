@@ -31,9 +31,11 @@ run_ctest() {  # label, tree, ctest arguments...
   [ $code -eq 0 ] || status=1
 }
 
-# Tests run side by side, as many as the machine has cores (TAMARIN_TEST_JOBS to set);
-# each Windows-side test program gets a display and a prefix copy of its own.
-jobs=${TAMARIN_TEST_JOBS:-$(nproc)}
+# Tests run side by side, each Windows-side test program on a display and in a prefix
+# copy of its own. The two Windows trees run at once, so each takes half the cores
+# (TAMARIN_TEST_JOBS sets another number): with as many tests as cores in each tree,
+# some fifty Wine programs started at once and tests that give real input lost it.
+jobs=${TAMARIN_TEST_JOBS:-$(( $(nproc) / 2 > 1 ? $(nproc) / 2 : 1 ))}
 export TAMARIN_TEST_ISOLATION=1
 echo "== host tests"
 run_ctest "host" "$out/host" -j"$jobs"
@@ -58,11 +60,11 @@ for arch in $(wine_architectures); do
   (
     export TAMARIN_ARTIFACTS="$out/artifacts/$arch"
     mkdir -p "$TAMARIN_ARTIFACTS"
+    # No server runs on the tree's prefix: each test copies it, and a server there
+    # rewrites its registry while a copy is read.
     wine_env_init "$out" "$arch" || exit 125
-    wine_server_start
     code=0
     ctest --test-dir "$out/$arch" --no-tests=error --output-on-failure -j"$jobs" || code=$?
-    wine_server_stop
     exit $code
   ) >"$logs/$arch.log" 2>&1 &
   tree_pid[$arch]=$!
@@ -89,9 +91,7 @@ if [ "$TAMARIN_X86_32" = native ]; then
     export TAMARIN_ARTIFACTS="$out/artifacts/i686-emulated"
     mkdir -p "$TAMARIN_ARTIFACTS"
     wine_env_init "$out" i686
-    wine_server_start
     run_ctest "$label" "$out/i686" -j"$jobs" -R '^(fault_report_test|inspect_test|shell_test)$'
-    wine_server_stop
   else
     summaries+=("$label: not run here ($TAMARIN_X86_32_WHY)")
   fi

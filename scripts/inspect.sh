@@ -24,12 +24,7 @@ fi
 echo "== packages"
 "$root/scripts/setup.sh"
 source "$root/scripts/wine-env.sh"
-x86_32_probe
-export TAMARIN_SET_UP=1
-if [ "$arch" = i686 ] && [ "$TAMARIN_X86_32" = no ]; then
-  echo "inspect: the release cannot run here: 32-bit x86 $TAMARIN_X86_32_WHY (scripts/inspect.sh --twin checks the x86-64 twin)" >&2
-  exit 1
-fi
+wine_release_ready inspect "$arch" "scripts/inspect.sh --twin checks the x86-64 twin" || exit 1
 "$root/scripts/build.sh" --only "$arch" Tamarin1 tamarin-inspect
 
 trap wine_env_stop EXIT

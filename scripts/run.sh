@@ -33,12 +33,7 @@ done
 echo "== packages"
 "$root/scripts/setup.sh"
 source "$root/scripts/wine-env.sh"
-x86_32_probe
-export TAMARIN_SET_UP=1
-if [ "$arch" = i686 ] && [ "$TAMARIN_X86_32" = no ]; then
-  echo "run: the release cannot run here: 32-bit x86 $TAMARIN_X86_32_WHY (scripts/run.sh --twin starts the x86-64 twin)" >&2
-  exit 1
-fi
+wine_release_ready run "$arch" "scripts/run.sh --twin starts the x86-64 twin" || exit 1
 targets=(Tamarin1)
 [ -z "$desktop" ] || targets+=(on_desktop)
 "$root/scripts/build.sh" --only "$arch" "${targets[@]}"

@@ -118,6 +118,17 @@ x86_32_emulation_probe() {  # a 32-bit probe program
   esac
 }
 
+# For a script that starts the release (or, asked, the twin): says how 32-bit x86 runs
+# here, and fails where the release cannot run, naming what to do instead.
+wine_release_ready() {  # script's name, i686 | x86_64, what to do instead
+  x86_32_probe
+  export TAMARIN_SET_UP=1
+  if [ "$2" = i686 ] && [ "$TAMARIN_X86_32" = no ]; then
+    echo "$1: the release cannot run here: 32-bit x86 $TAMARIN_X86_32_WHY ($3)" >&2
+    return 1
+  fi
+}
+
 x86_32_say() {
   case $TAMARIN_X86_32 in
     native) echo "== 32-bit x86: runs natively" ;;

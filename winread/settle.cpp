@@ -72,21 +72,6 @@ HWND MarkableWindow(HWND window, POINT& point) {
     return nullptr;
 }
 
-BOOL CALLBACK CollectWindow(HWND window, LPARAM list) {
-    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-    return TRUE;
-}
-
-// The visible windows of the program that wait for a paint.
-std::vector<HWND> WaitingForPaint(const std::vector<HWND>& topLevels) {
-    std::vector<HWND> windows = topLevels;
-    for (HWND top : topLevels) EnumChildWindows(top, CollectWindow, reinterpret_cast<LPARAM>(&windows));
-    std::vector<HWND> waiting;
-    for (HWND window : windows)
-        if (GetUpdateRect(window, nullptr, FALSE) && IsWindowVisible(window)) waiting.push_back(window);
-    return waiting;
-}
-
 // One mark for each user-interface thread, on the first of its windows (or their
 // children) that has a spot free of children; framed windows first, as popups come
 // and go.
@@ -118,19 +103,102 @@ std::vector<Mark> PlaceMarks(std::vector<HWND> topLevels) {
     return marks;
 }
 
-void SettleOnce(HANDLE process, DWORD limitMs, DWORD start) {
-    const DWORD processId = GetProcessId(process);
+// The marks last placed, kept while the program shows the same top-level windows
+// and each mark's spot is still uncovered: placing them asks for every child's place,
+// where looking at the spot is one call.
+struct PlacedMarks {
+    DWORD processId = 0;
+    std::vector<HWND> topLevels;
+    std::vector<Mark> marks;
+};
+
+thread_local PlacedMarks placed;
+
+bool StillUncovered(const Mark& mark) {
+    if (IsRectEmpty(&mark.pixel)) return true;
+    const POINT spot{mark.pixel.left, mark.pixel.top};
+    RECT client{};
+    return GetClientRect(mark.window, &client) && PtInRect(&client, spot) &&
+           ChildWindowFromPointEx(mark.window, spot, CWP_SKIPINVISIBLE) == mark.window;
+}
+
+const std::vector<Mark>& MarksFor(DWORD processId, const std::vector<HWND>& topLevels) {
+    bool kept = placed.processId == processId && placed.topLevels == topLevels;
+    for (const Mark& mark : placed.marks) kept = kept && StillUncovered(mark);
+    if (!kept) placed = {processId, topLevels, PlaceMarks(topLevels)};
+    return placed.marks;
+}
+
+BOOL CALLBACK CollectWindow(HWND window, LPARAM list) {
+    reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+    return TRUE;
+}
+
+// The shown top-level windows of the threads given, one call for each thread.
+std::vector<HWND> ShownTopLevelsOf(const std::vector<DWORD>& threads) {
+    std::vector<HWND> all, shown;
+    for (DWORD thread : threads) EnumThreadWindows(thread, CollectWindow, reinterpret_cast<LPARAM>(&all));
+    for (HWND window : all)
+        if (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) shown.push_back(window);  // a top-level's own style says it
+    return shown;
+}
+
+// Paints what waits for a paint in the windows given and their children, on a thread
+// of its own, so that a program that hangs in its paint fails the wait instead of
+// holding the caller for good. One flusher serves a calling thread; one that did not
+// finish is left to its hung call and another made.
+class PaintFlusher {
+public:
+    PaintFlusher()
+        : ask_(CreateEventW(nullptr, FALSE, FALSE, nullptr)), done_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
+        thread_ = ask_ && done_ ? CreateThread(nullptr, 0, Run, this, 0, nullptr) : nullptr;
+        if (!thread_) throw std::runtime_error("cannot settle: no thread to paint on (error " + std::to_string(GetLastError()) + ")");
+    }
+    // False when the paint did not finish within limitMs.
+    bool Flush(const std::vector<HWND>& windows, DWORD limitMs) {
+        windows_ = windows;
+        SetEvent(ask_);
+        return WaitForSingleObject(done_, limitMs) == WAIT_OBJECT_0;
+    }
+
+private:
+    static DWORD WINAPI Run(void* self) {
+        auto* flusher = static_cast<PaintFlusher*>(self);
+        for (;;) {
+            WaitForSingleObject(flusher->ask_, INFINITE);
+            for (HWND window : flusher->windows_) RedrawWindow(window, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+            SetEvent(flusher->done_);
+        }
+    }
+
+    HANDLE ask_, done_, thread_;
+    std::vector<HWND> windows_;
+};
+
+thread_local PaintFlusher* flusher = nullptr;
+
+// Paints what still waits; throws when the program does not finish its paint in time.
+void PaintWaiting(const std::vector<HWND>& topLevels, DWORD processId, DWORD leftMs, DWORD limitMs) {
+    if (!flusher) flusher = new PaintFlusher;
+    if (flusher->Flush(topLevels, leftMs ? leftMs : 1)) return;
+    flusher = nullptr;  // still in the hung call: left to it
+    throw std::runtime_error("the program (process " + std::to_string(processId) + ") did not settle within " +
+                             std::to_string(limitMs) + " ms: it did not finish painting " + Describe(topLevels.front()) +
+                             (topLevels.size() > 1 ? " and its other windows" : ""));
+}
+
+void SettleOnce(DWORD processId, const std::vector<DWORD>& threads, DWORD limitMs, DWORD start) {
     auto left = [&]() -> DWORD {
         const DWORD spent = GetTickCount() - start;
         return spent >= limitMs ? 0 : limitMs - spent;
     };
     for (;;) {
         // A window that closes meanwhile (a menu, a list dropped down) starts it afresh.
-        const std::vector<HWND> topLevels = TopLevelWindowsOf(processId, true);
+        const std::vector<HWND> topLevels = ShownTopLevelsOf(threads);
         if (topLevels.empty())
             throw std::runtime_error("cannot settle process " + std::to_string(processId) +
                                      ": it shows no window whose thread could be waited for");
-        const std::vector<Mark> marks = PlaceMarks(topLevels);
+        const std::vector<Mark> marks = MarksFor(processId, topLevels);
         bool gone = false;
         for (const Mark& mark : marks) {
             if (IsRectEmpty(&mark.pixel)) continue;
@@ -150,11 +218,14 @@ void SettleOnce(HANDLE process, DWORD limitMs, DWORD start) {
                 if (!IsRectEmpty(&mark.pixel) && GetUpdateRect(mark.window, nullptr, FALSE)) waiting.push_back(mark.window);
             return waiting;
         };
+        std::vector<HWND> waiting;
         for (int look = 0; !anyGone(); ++look) {
-            // The marks first, a look each; the program's other windows once they are painted.
-            std::vector<HWND> waiting = marksWaiting();
-            if (waiting.empty()) waiting = WaitingForPaint(topLevels);
+            waiting = marksWaiting();
             if (waiting.empty()) {
+                // The input before the marks is handled. What else waits for a paint
+                // is painted now, one call for each window and its children (asking
+                // each child whether it waits would take a call for each).
+                PaintWaiting(topLevels, processId, left(), limitMs);
                 // Each thread answers a message: none hangs between its paint and the next.
                 bool answered = true;
                 for (const Mark& mark : marks) {
@@ -168,7 +239,7 @@ void SettleOnce(HANDLE process, DWORD limitMs, DWORD start) {
                                                  " ms (error " + std::to_string(GetLastError()) + ")");
                 }
                 if (answered) return;
-                continue;
+                break;
             }
             if (!left()) {
                 std::string names;
@@ -193,8 +264,15 @@ void Settle(HANDLE process, DWORD limitMs) {
     // while input still waits behind it; the second mark is set after the thread
     // answered, and its answer comes after the platform copied the paint to the screen
     // (a thread does so as it goes idle).
-    SettleOnce(process, limitMs, start);
-    SettleOnce(process, limitMs, start);
+    const DWORD processId = GetProcessId(process);
+    // The threads to wait for: those of the program's shown top-level windows now.
+    std::vector<DWORD> threads;
+    for (HWND window : TopLevelWindowsOf(processId, true)) {
+        const DWORD thread = GetWindowThreadProcessId(window, nullptr);
+        if (std::find(threads.begin(), threads.end(), thread) == threads.end()) threads.push_back(thread);
+    }
+    SettleOnce(processId, threads, limitMs, start);
+    SettleOnce(processId, threads, limitMs, start);
 }
 
 }  // namespace winread

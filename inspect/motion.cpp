@@ -12,6 +12,7 @@
 #include "winread/capture.h"
 #include "winread/input.h"
 #include "winread/json.h"
+#include "winread/look.h"
 #include "winread/png.h"
 #include "winread/windows.h"
 
@@ -138,7 +139,7 @@ private:
 
     void Check(int step, MotionRun& run, const std::function<void(const std::string&)>& print);
     void CheckPlaces(int step, MotionRun& run, const std::function<void(const std::string&)>& print);
-    std::vector<std::string> ControlsUnder(const RECT& screen) const;
+    std::vector<std::string> ControlsUnder(const RECT& screen);
     void LeaveNothingOpen();
 
     HANDLE process_;
@@ -150,6 +151,7 @@ private:
     std::mt19937 random_;
     std::vector<std::string> events_;  // since the last check
     int step_ = 0;                     // the step under way
+    winread::WindowLook look_;         // forgotten at the start of each look at the controls
 };
 
 void Motion::MouseTo(POINT point) const { winread::MoveCursor(point); }
@@ -158,15 +160,16 @@ void Motion::MouseButton(DWORD flags) const { winread::MouseButton(flags); }
 
 bool Motion::PickPointOnControl(std::string& name, POINT& point) {
     std::vector<std::pair<std::string, RECT>> shown;
-    const RECT client = ClientRectOnScreen(form_);
+    look_.Forget();
+    const RECT client = look_.ClientOnScreen(form_);
     for (const auto& [controlName, window] : windows_) {
-        if (window == form_ || !IsWindowVisible(window)) continue;
+        if (window == form_ || !look_.Shown(window)) continue;
         RECT visible{};
-        RECT rect = ScreenRect(window);
+        RECT rect = look_.Screen(window);
         if (!IntersectRect(&visible, &rect, &client)) continue;
         // Inside a parent that cuts it (a page, the panel), only what the parent shows.
-        if (HWND parent = GetParent(window); parent && parent != form_) {
-            const RECT parentRect = ClientRectOnScreen(parent);
+        if (HWND parent = look_.Parent(window); parent && parent != form_) {
+            const RECT parentRect = look_.ClientOnScreen(parent);
             if (!IntersectRect(&visible, &visible, &parentRect)) continue;
         }
         shown.emplace_back(controlName, visible);
@@ -194,14 +197,12 @@ std::string Motion::ClickSomewhere(bool twice) {
     POINT point{};
     if (!PickPointOnControl(name, point)) return "click: no control of the program under the point";
     MouseTo(point);
-    // As a hand clicks: the button goes up after the program has handled its going
-    // down (both at once let the up overtake the down where handling the down turns
-    // the program's loop, as a change of focus can).
+    // Down and up in one go, as a quick click. A button held until the program has
+    // handled its going down brings out other faults of the platform's controls (under
+    // Wine, a scroll bar's arrow left lit that its repaint does not light).
     for (int i = 0; i < (twice ? 2 : 1); ++i) {
         MouseButton(MOUSEEVENTF_LEFTDOWN);
-        Settle();
         MouseButton(MOUSEEVENTF_LEFTUP);
-        if (twice && i == 0) Settle();
     }
     const RECT client = ClientRectOnScreen(form_);
     return std::string(twice ? "double click " : "click ") + name + " at " + std::to_string(point.x - client.left) +
@@ -331,13 +332,14 @@ std::string Motion::Act() {
 // The controls whose shown part (inside every window that holds it) meets the
 // rectangle, the deepest of each line; the form itself where the rectangle reaches
 // beyond its client area.
-std::vector<std::string> Motion::ControlsUnder(const RECT& screen) const {
+std::vector<std::string> Motion::ControlsUnder(const RECT& screen) {
     std::vector<std::pair<std::string, HWND>> under;
+    look_.Forget();
     for (const auto& [name, window] : windows_) {
-        if (window == form_ || !IsWindowVisible(window)) continue;
-        RECT shown = ScreenRect(window);
-        for (HWND parent = GetParent(window); parent; parent = GetParent(parent)) {
-            const RECT holder = ClientRectOnScreen(parent);
+        if (window == form_ || !look_.Shown(window)) continue;
+        RECT shown = look_.Screen(window);
+        for (HWND parent = look_.Parent(window); parent; parent = look_.Parent(parent)) {
+            const RECT holder = look_.ClientOnScreen(parent);
             if (!IntersectRect(&shown, &shown, &holder)) break;
             if (parent == form_) break;
         }
@@ -350,7 +352,7 @@ std::vector<std::string> Motion::ControlsUnder(const RECT& screen) const {
         if (!hasListedChild) names.push_back(name);
     }
     RECT inside{};
-    const RECT client = ClientRectOnScreen(form_);
+    const RECT client = look_.ClientOnScreen(form_);
     IntersectRect(&inside, &screen, &client);
     if (!EqualRect(&inside, &screen)) {
         for (const auto& [name, window] : windows_)
@@ -437,13 +439,14 @@ void Motion::CheckPlaces(int step, MotionRun& run, const std::function<void(cons
     int dx = 0, dy = 0;
     std::string reference;
     std::vector<std::string> misplaced;
+    look_.Forget();
     for (const ExpectedControl& control : expected_) {
         const std::string* rect = control.Fact("rect");
         const auto found = windows_.find(control.name);
         Box box;
         if (!rect || found == windows_.end() || !ParseBox(*rect, box)) continue;
-        const RECT live = winread::RectInParent(found->second);
-        const bool onForm = GetParent(found->second) == form_;
+        const RECT live = look_.InParent(found->second);
+        const bool onForm = look_.Parent(found->second) == form_;
         if (onForm && !haveOffset) {
             haveOffset = true;
             dx = live.left - box.left;

@@ -20,6 +20,7 @@
 #include "inspect/report.h"
 #include "inspect/scaling.h"
 #include "winread/capture.h"
+#include "winread/settle.h"
 
 namespace {
 
@@ -316,5 +317,82 @@ INSTANTIATE_TEST_SUITE_P(
                     CaptureCase{"PlainIsAnError", false, winread::OneColour::IsAnError, true},
                     CaptureCase{"PlainAllowed", false, winread::OneColour::Allowed, false}),
     [](const testing::TestParamInfo<CaptureCase>& info) { return std::string(info.param.name); });
+
+// A window of one thread holding a child of another thread that takes no messages:
+// the first thread paints Settle's mark, the child's paint can never finish, and
+// Settle must say so within its limit rather than wait for good.
+struct StuckChild {
+    HWND top = nullptr, child = nullptr;
+    HANDLE release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE pumping = nullptr, stuck = nullptr;
+
+    static LRESULT CALLBACK Plain(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+        if (m == WM_PAINT) {
+            PAINTSTRUCT paint;
+            BeginPaint(w, &paint);
+            EndPaint(w, &paint);
+            return 0;
+        }
+        return DefWindowProcW(w, m, wp, lp);
+    }
+    static DWORD WINAPI Pump(void* self) {
+        auto* s = static_cast<StuckChild*>(self);
+        s->top = CreateWindowExW(0, L"SettleTestWindow", L"settle", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 40, 40, 300, 200,
+                                 nullptr, nullptr, nullptr, nullptr);
+        SetEvent(s->ready);
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+        return 0;
+    }
+    static DWORD WINAPI Stuck(void* self) {
+        auto* s = static_cast<StuckChild*>(self);
+        s->child = CreateWindowExW(0, L"SettleTestWindow", L"", WS_CHILD | WS_VISIBLE, 10, 10, 50, 50, s->top, nullptr,
+                                   nullptr, nullptr);
+        SetEvent(s->ready);
+        WaitForSingleObject(s->release, INFINITE);  // takes no message until let go
+        MSG msg;
+        const DWORD until = GetTickCount() + 2000;
+        while (GetTickCount() < until && IsWindow(s->child)) {
+            while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+            DestroyWindow(s->child);
+        }
+        return 0;
+    }
+};
+
+TEST(Settle, SaysSoWhenAPaintDoesNotFinish) {
+    WNDCLASSW windowClass{};
+    windowClass.lpfnWndProc = StuckChild::Plain;
+    windowClass.lpszClassName = L"SettleTestWindow";
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+    RegisterClassW(&windowClass);
+    StuckChild s;
+    s.pumping = CreateThread(nullptr, 0, StuckChild::Pump, &s, 0, nullptr);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(s.ready, 5000));
+    ResetEvent(s.ready);
+    s.stuck = CreateThread(nullptr, 0, StuckChild::Stuck, &s, 0, nullptr);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(s.ready, 5000));
+    ASSERT_TRUE(s.child);
+    // Settled before the child waits for a paint: the program's thread and its mark alone.
+    ValidateRect(s.child, nullptr);
+    EXPECT_NO_THROW(winread::Settle(GetCurrentProcess(), 3000));
+    InvalidateRect(s.child, nullptr, TRUE);
+    std::string failure;
+    const DWORD started = GetTickCount();
+    try {
+        winread::Settle(GetCurrentProcess(), 800);
+    } catch (const std::runtime_error& e) {
+        failure = e.what();
+    }
+    const DWORD spent = GetTickCount() - started;
+    SetEvent(s.release);
+    EXPECT_NE(std::string::npos, failure.find("did not settle within 800 ms: it did not finish painting window")) << failure;
+    EXPECT_LT(spent, 3000u) << failure;
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(s.stuck, 5000));
+    PostMessageW(s.top, WM_CLOSE, 0, 0);
+    PostThreadMessageW(GetThreadId(s.pumping), WM_QUIT, 0, 0);
+    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(s.pumping, 5000));
+}
 
 }  // namespace

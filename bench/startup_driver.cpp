@@ -90,7 +90,7 @@ HWND WaitUntilComplete(const Started& process, double start, double& complete) {
             complete = NowMs() - start;
             return form;
         }
-        Sleep(1);
+        Sleep(1);  // between two looks at the window, which is the evidence
     }
     Fail(L"the window was not complete within 20 s", L"");
 }

@@ -197,9 +197,14 @@ std::string Motion::ClickSomewhere(bool twice) {
     POINT point{};
     if (!PickPointOnControl(name, point)) return "click: no control of the program under the point";
     MouseTo(point);
-    // Down and up in one go, as a quick click. A button held until the program has
-    // handled its going down brings out other faults of the platform's controls (under
-    // Wine, a scroll bar's arrow left lit that its repaint does not light).
+    // The move is settled before the button goes down, as a hand rests before it
+    // clicks: clicked at once, under load a control's hover state came only after the
+    // step had settled (not lit on screen, lit in the repaint), a difference of the
+    // check's own making. Then down and up in one go, as a quick click: a button held
+    // until the program has handled its going down brings out other faults of the
+    // platform's controls (under Wine, a scroll bar's arrow left lit that its repaint
+    // does not light).
+    Settle();
     for (int i = 0; i < (twice ? 2 : 1); ++i) {
         MouseButton(MOUSEEVENTF_LEFTDOWN);
         MouseButton(MOUSEEVENTF_LEFTUP);
@@ -215,6 +220,7 @@ std::string Motion::Drag() {
     if (!PickPointOnControl(name, from)) return "drag: no control of the program under the point";
     const POINT to{from.x + Pick(-60, 60), from.y + Pick(-40, 40)};
     MouseTo(from);
+    Settle();  // as for a click
     MouseButton(MOUSEEVENTF_LEFTDOWN);
     Settle();
     for (int i = 1; i <= 4; ++i) MouseTo(POINT{from.x + (to.x - from.x) * i / 4, from.y + (to.y - from.y) * i / 4});
@@ -228,6 +234,7 @@ std::string Motion::Wheel() {
     if (!PickPointOnControl(name, point)) return "wheel: no control of the program under the point";
     const int notches = Pick(0, 1) ? Pick(1, 3) : -Pick(1, 3);
     MouseTo(point);
+    Settle();  // as for a click
     winread::Wheel(notches);
     return "wheel " + std::to_string(notches) + " over " + name;
 }

@@ -109,7 +109,7 @@ int wmain(int argc, wchar_t** argv) {
     Found found{started.dwProcessId, nullptr};
     for (int tries = 0; tries < 100 && !found.window; ++tries) {
         EnumWindows(FindMenuWindow, reinterpret_cast<LPARAM>(&found));
-        if (!found.window) Sleep(100);
+        if (!found.window) Sleep(100);  // the window shows in its own time, looked for again
     }
     int code = 2;
     if (!found.window) {
@@ -117,7 +117,7 @@ int wmain(int argc, wchar_t** argv) {
     } else {
         SetWindowPos(found.window, nullptr, 0, 0, frame.cx, frame.cy, SWP_NOMOVE | SWP_NOZORDER);
         SetForegroundWindow(found.window);
-        Sleep(500);
+        Sleep(500);  // the recorded input's pace: a pause before the first batch
         const DWORD thread = GetWindowThreadProcessId(found.window, nullptr);
         std::vector<std::vector<INPUT>> batches(1);
         for (int i = 3; i < argc; ++i) {
@@ -139,11 +139,11 @@ int wmain(int argc, wchar_t** argv) {
         for (std::vector<INPUT>& batch : batches) {
             taken += SendInput(static_cast<UINT>(batch.size()), batch.data(), sizeof(INPUT));
             given += static_cast<UINT>(batch.size());
-            Sleep(500);
+            Sleep(500);  // replayed at the recorded pace, half a second between batches
         }
         std::string loop;
         for (int tenths = 0; tenths < 50; ++tenths) {
-            Sleep(100);
+            Sleep(100);  // the loop is looked at every tenth of a second for 5 s
             loop = LoopOf(thread);
             if (loop.empty() && tenths >= 10) break;
         }
@@ -154,7 +154,7 @@ int wmain(int argc, wchar_t** argv) {
         for (int n = 0; n < 3; ++n) AddKey(escapes, VK_ESCAPE);
         escapes.push_back(MouseAt(MOUSEEVENTF_LEFTUP, POINT{0, 0}));  // as the storm's watchdog closes a loop
         SendInput(static_cast<UINT>(escapes.size()), escapes.data(), sizeof(INPUT));
-        Sleep(300);
+        Sleep(300);  // as the storm's watchdog does: the loop ends before the window is asked to close
         PostMessageW(found.window, WM_CLOSE, 0, 0);
     }
     if (WaitForSingleObject(started.hProcess, 5000) != WAIT_OBJECT_0) TerminateProcess(started.hProcess, 3);

@@ -23,7 +23,7 @@ void Pump() {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
-        Sleep(5);
+        Sleep(5);  // the loop turns in this thread: the display's events come in between
     }
 }
 
@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     std::printf("start: %s\n", CountGuiObjects().Describe().c_str());
     for (int round = 1; round <= rounds; ++round) {
         std::thread closer([] {
-            Sleep(1500);
+            Sleep(1500);  // a user's pause: the popup's own loop holds the main thread meanwhile
             INPUT keys[7] = {};
             for (int n = 0; n < 6; ++n) {
                 keys[n].type = INPUT_KEYBOARD;

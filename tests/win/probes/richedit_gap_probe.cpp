@@ -21,7 +21,7 @@ void Pump() {
             TranslateMessage(&message);
             DispatchMessageW(&message);
         }
-        Sleep(5);
+        Sleep(5);  // the loop turns in this thread: the display's events come in between
     }
 }
 

@@ -44,6 +44,8 @@ run_ctest "host, 32-bit x86" "$out/host32" -j"$jobs"
 
 trap 'wine_env_stop; rm -rf "$logs"' EXIT
 wine_display_start
+# What both trees share is made before they start: the locale.
+(wine_env_locale "$out") || exit 1  # in a subshell: its LANG is for Wine
 # The two Windows trees run at once, each into a log of its own, shown as it ends.
 declare -A tree_label tree_pid
 for arch in $(wine_architectures); do

@@ -258,10 +258,20 @@ wine_env_locale() {  # build folder
   if ! locale -a 2>/dev/null | grep -qix 'ja_JP\.utf-\?8'; then
     local dir="$out/locale"
     if [ ! -f "$dir/$name/LC_CTYPE" ]; then
-      echo "== locale: building $name into $dir"
       mkdir -p "$dir"
-      localedef -i ja_JP -f UTF-8 "$dir/$name" ||
-        { echo "wine-env: localedef could not build $name (package locales)" >&2; return 1; }
+      # Both Windows trees set up at once: one builds, the other waits for it (two
+      # localedefs into one folder failed with "File exists"). Built aside and moved
+      # in whole, so that a build cut short is never taken for one.
+      if ! (
+        flock -x 9
+        [ -f "$dir/$name/LC_CTYPE" ] && exit 0
+        echo "== locale: building $name into $dir"
+        rm -rf "$dir/$name" "$dir/$name.partial"
+        localedef -i ja_JP -f UTF-8 "$dir/$name.partial" && mv "$dir/$name.partial" "$dir/$name"
+      ) 9>"$dir/.lock"; then
+        echo "wine-env: localedef could not build $name into $dir (package locales)" >&2
+        return 1
+      fi
     fi
     export LOCPATH="$dir"
   fi
@@ -301,7 +311,7 @@ wine_env_init() {  # build folder [i686 | x86_64, default x86_64] [use, default 
   local out arch=${2:-x86_64} use=${3:-tests} managed=N
   mkdir -p "$1"
   out=$(cd "$1" && pwd)  # Wine takes only an absolute WINEPREFIX
-  wine_env_locale "$out"
+  wine_env_locale "$out" || return 1
   WINE=$(wine_loader "$arch")
   export WINE
   TAMARIN_WINE_ARCH=$arch

@@ -200,10 +200,11 @@ std::string Motion::ClickSomewhere(bool twice) {
     // The move is settled before the button goes down, as a hand rests before it
     // clicks: clicked at once, under load a control's hover state came only after the
     // step had settled (not lit on screen, lit in the repaint), a difference of the
-    // check's own making. Then down and up in one go, as a quick click: a button held
-    // until the program has handled its going down brings out other faults of the
-    // platform's controls (under Wine, a scroll bar's arrow left lit that its repaint
-    // does not light).
+    // check's own making. Then down and up in one go, a quick click, as the motion
+    // runs have always clicked, so that a seed's differences stay comparable from one
+    // version to the next. (A click held until its down is handled is other input:
+    // under Wine it leaves a scroll bar's arrow lit that the arrow's repaint does not
+    // light, a fault of the platform's that such a run reports.)
     Settle();
     for (int i = 0; i < (twice ? 2 : 1); ++i) {
         MouseButton(MOUSEEVENTF_LEFTDOWN);

@@ -462,22 +462,7 @@ TAMARIN_SETTER(TTrackBar, SliderVisible, bool, sliderVisible_)
 TAMARIN_SETTER(TTrackBar, TickMarks, TTickMark, tickMarks_)
 TAMARIN_SETTER(TTrackBar, TickStyle, TTickStyle, tickStyle_)
 
-void TTrackBar::SetMin(int value) {
-    for (const char* name : range_.SetMin(value, HasState(csLoading))) Changed(name);
-}
-
-void TTrackBar::SetMax(int value) {
-    for (const char* name : range_.SetMax(value, HasState(csLoading))) Changed(name);
-}
-
-void TTrackBar::SetPosition(int value) {
-    for (const char* name : range_.SetPosition(value, HasState(csLoading))) Changed(name);
-}
-
-void TTrackBar::Loaded() {
-    TWinControl::Loaded();
-    for (const char* name : range_.Settle()) Changed(name);
-}
+TAMARIN_RANGE_SETTERS(TTrackBar)
 
 // ---- progress bar
 
@@ -507,22 +492,7 @@ TProgressBar::TProgressBar(TComponent* owner) : TWinControl(owner) {
 TAMARIN_SETTER(TProgressBar, Orientation, TProgressBarOrientation, orientation_)
 TAMARIN_SETTER(TProgressBar, Smooth, bool, smooth_)
 
-void TProgressBar::SetMin(int value) {
-    for (const char* name : range_.SetMin(value, HasState(csLoading))) Changed(name);
-}
-
-void TProgressBar::SetMax(int value) {
-    for (const char* name : range_.SetMax(value, HasState(csLoading))) Changed(name);
-}
-
-void TProgressBar::SetPosition(int value) {
-    for (const char* name : range_.SetPosition(value, HasState(csLoading))) Changed(name);
-}
-
-void TProgressBar::Loaded() {
-    TWinControl::Loaded();
-    for (const char* name : range_.Settle()) Changed(name);
-}
+TAMARIN_RANGE_SETTERS(TProgressBar)
 
 TAMARIN_SETTER(TProgressBar, Step, int, step_)
 
@@ -558,22 +528,7 @@ TUpDown::TUpDown(TComponent* owner) : TWinControl(owner) {
 TAMARIN_SETTER(TUpDown, Orientation, TUDOrientation, orientation_)
 TAMARIN_SETTER(TUpDown, Wrap, bool, wrap_)
 
-void TUpDown::SetMin(int value) {
-    for (const char* name : range_.SetMin(value, HasState(csLoading))) Changed(name);
-}
-
-void TUpDown::SetMax(int value) {
-    for (const char* name : range_.SetMax(value, HasState(csLoading))) Changed(name);
-}
-
-void TUpDown::SetPosition(int value) {
-    for (const char* name : range_.SetPosition(value, HasState(csLoading))) Changed(name);
-}
-
-void TUpDown::Loaded() {
-    TWinControl::Loaded();
-    for (const char* name : range_.Settle()) Changed(name);
-}
+TAMARIN_RANGE_SETTERS(TUpDown)
 TAMARIN_SETTER(TUpDown, Increment, int, increment_)
 TAMARIN_SETTER(TUpDown, AlignButton, TUDAlignButton, alignButton_)
 TAMARIN_SETTER(TUpDown, ArrowKeys, bool, arrowKeys_)

@@ -4,27 +4,20 @@
 
 #include "classlib/properties.h"
 
-RangeRule::Changes RangeRule::SetMin(int value, bool loading) {
-    if (value == min_) return {};
-    min_ = value;
+RangeRule::Changes RangeRule::SetBound(int& bound, int value, const char* name, bool isMin, bool loading) {
+    if (value == bound) return {};
+    bound = value;
     if (loading) {
         Changes held;
-        held.Add(prop::Min);
+        held.Add(name);
         return held;
     }
-    return Apply(prop::Min, true);
+    return Apply(name, isMin);
 }
 
-RangeRule::Changes RangeRule::SetMax(int value, bool loading) {
-    if (value == max_) return {};
-    max_ = value;
-    if (loading) {
-        Changes held;
-        held.Add(prop::Max);
-        return held;
-    }
-    return Apply(prop::Max, false);
-}
+RangeRule::Changes RangeRule::SetMin(int value, bool loading) { return SetBound(min_, value, prop::Min, true, loading); }
+
+RangeRule::Changes RangeRule::SetMax(int value, bool loading) { return SetBound(max_, value, prop::Max, false, loading); }
 
 RangeRule::Changes RangeRule::SetPosition(int value, bool loading) {
     const int before = position_;

@@ -10,6 +10,23 @@
 // is clamped.
 #pragma once
 
+// The setters of Min, Max and Position and the end of loading of a control that keeps
+// its range in a RangeRule member range_: each change the rule makes is announced.
+#define TAMARIN_RANGE_SETTERS(Class)                                                          \
+    void Class::SetMin(int value) {                                                           \
+        for (const char* name : range_.SetMin(value, HasState(csLoading))) Changed(name);     \
+    }                                                                                         \
+    void Class::SetMax(int value) {                                                           \
+        for (const char* name : range_.SetMax(value, HasState(csLoading))) Changed(name);     \
+    }                                                                                         \
+    void Class::SetPosition(int value) {                                                      \
+        for (const char* name : range_.SetPosition(value, HasState(csLoading))) Changed(name); \
+    }                                                                                         \
+    void Class::Loaded() {                                                                    \
+        TWinControl::Loaded();                                                                \
+        for (const char* name : range_.Settle()) Changed(name);                              \
+    }
+
 class RangeRule {
 public:
     // The properties one call changed, by name, in the order Min, Max, Position; the
@@ -41,6 +58,8 @@ public:
     Changes Settle();
 
 private:
+    // Sets Min or Max (isMin says which bound wins where they cross).
+    Changes SetBound(int& bound, int value, const char* name, bool isMin, bool loading);
     // Applies the rule to the values held, reporting what moved besides `set`.
     Changes Apply(const char* set, bool minWins);
 

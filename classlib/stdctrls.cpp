@@ -362,19 +362,4 @@ TAMARIN_SETTER(TScrollBar, PageSize, int, pageSize_)
 TAMARIN_SETTER(TScrollBar, SmallChange, int, smallChange_)
 TAMARIN_SETTER(TScrollBar, LargeChange, int, largeChange_)
 
-void TScrollBar::SetMin(int value) {
-    for (const char* name : range_.SetMin(value, HasState(csLoading))) Changed(name);
-}
-
-void TScrollBar::SetMax(int value) {
-    for (const char* name : range_.SetMax(value, HasState(csLoading))) Changed(name);
-}
-
-void TScrollBar::SetPosition(int value) {
-    for (const char* name : range_.SetPosition(value, HasState(csLoading))) Changed(name);
-}
-
-void TScrollBar::Loaded() {
-    TWinControl::Loaded();
-    for (const char* name : range_.Settle()) Changed(name);
-}
+TAMARIN_RANGE_SETTERS(TScrollBar)

@@ -1,5 +1,7 @@
 #include "winread/look.h"
 
+#include "winread/windows.h"
+
 namespace winread {
 
 LONG_PTR WindowLook::Style(HWND window) {
@@ -25,16 +27,13 @@ bool WindowLook::Shown(HWND window) {
 
 RECT WindowLook::Screen(HWND window) {
     auto [at, added] = screen_.try_emplace(window, RECT{});
-    if (added) GetWindowRect(window, &at->second);
+    if (added) at->second = ScreenRect(window);
     return at->second;
 }
 
 RECT WindowLook::ClientOnScreen(HWND window) {
     auto [at, added] = client_.try_emplace(window, RECT{});
-    if (added) {
-        GetClientRect(window, &at->second);
-        MapWindowPoints(window, HWND_DESKTOP, reinterpret_cast<POINT*>(&at->second), 2);
-    }
+    if (added) at->second = ClientRectOnScreen(window);
     return at->second;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cwchar>
 #include <sstream>
+#include <stdexcept>
 
 #include "inspect/facts.h"
 #include "winread/process.h"
@@ -145,6 +146,67 @@ InProcessFacts ReadInProcess(HANDLE process, HWND window, const ReaderFile& read
     if (mapping) CloseHandle(mapping);
     if (library) FreeLibrary(library);
     return facts;
+}
+
+PointerWatch::PointerWatch(HANDLE process, HWND window, const ReaderFile& reader)
+    : window_(window), thread_(GetWindowThreadProcessId(window, nullptr)),
+      request_(RegisterWindowMessageW(L"tamarin-inspect pointer")) {
+    if (!SameArchitecture(process)) {
+        whyNot_ = "the program is built for another processor architecture than this inspector";
+        return;
+    }
+    if (reader.Path().empty()) {
+        whyNot_ = "the reader library could not be written to the temporary folder";
+        return;
+    }
+    library_ = LoadLibraryW(reader.Path().c_str());
+    hook_ = library_ ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(library_, "ReaderHook"))) : nullptr;
+    if (!hook_) {
+        whyNot_ = "the reader library could not be loaded (error " + std::to_string(GetLastError()) + ")";
+        if (library_) FreeLibrary(library_);
+        library_ = nullptr;
+    }
+}
+
+PointerWatch::~PointerWatch() {
+    if (library_) FreeLibrary(library_);
+}
+
+PointerNotice PointerWatch::Owed() const {
+    // Hooked for the one question only: while a hook is set, each message sent inside
+    // the program's thread asks the platform's server for the hook chain.
+    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, hook_, library_, thread_);
+    if (!hook)
+        throw std::runtime_error("cannot ask the program about the pointer: the window hook could not be installed (error " +
+                                 std::to_string(GetLastError()) + ")");
+    DWORD_PTR answer = 0;
+    const LRESULT sent = SendMessageTimeoutW(window_, request_, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer);
+    const DWORD error = GetLastError();
+    UnhookWindowsHookEx(hook);
+    // The reader answers 1 (nothing owed), 2 (a leave), 3 (a hover) or 4 (posted); the
+    // window's own answer to an unknown message, 0, means the reader did not get it.
+    if (!sent || answer < 1 || answer > 4)
+        throw std::runtime_error("the program did not say what notice of the pointer it is owed (answer " +
+                                 std::to_string(answer) + ", error " + std::to_string(error) + ")");
+    static const PointerNotice kAnswers[] = {PointerNotice::kNone, PointerNotice::kLeave, PointerNotice::kHover,
+                                             PointerNotice::kPosted};
+    return kAnswers[answer - 1];
+}
+
+bool PointerWatch::WaitUntilNothingOwed(DWORD limitMs) const {
+    if (!Asked()) return false;
+    const DWORD start = GetTickCount();
+    bool owed = false;
+    for (PointerNotice notice; (notice = Owed()) != PointerNotice::kNone; owed = true) {
+        if (GetTickCount() - start >= limitMs) {
+            const char* what = notice == PointerNotice::kPosted  ? "the program had not taken the pointer's notice from its queue"
+                               : notice == PointerNotice::kLeave ? "the platform still owed the program the pointer's leave"
+                                                                 : "the platform still owed the program the pointer's hover";
+            throw std::runtime_error(std::string(what) + " after " + std::to_string(limitMs) + " ms");
+        }
+        Sleep(1);  // the notice comes on the platform's timer: nothing to wait on
+    }
+    return owed;
 }
 
 }  // namespace inspect

@@ -52,6 +52,40 @@ private:
     std::wstring path_;
 };
 
+// What the platform still owes the program for the pointer, asked inside it: a leave
+// (under Wine a control hears that the pointer left it only on a timer of the hover
+// time, so until then it stays lit) or a hover (a button lights only when its hover
+// comes, a millisecond or more after the move), or one the platform has posted and
+// the program has yet to take.
+enum class PointerNotice { kNone, kLeave, kHover, kPosted };
+
+// The reader library, hooked into the program's user-interface thread for each
+// question, to ask what notice of the pointer the platform still owes it. Not
+// asked, and said why, for a program of another processor architecture (the reader
+// cannot be loaded into it) or when the reader could not be written.
+class PointerWatch {
+public:
+    PointerWatch(HANDLE process, HWND window, const ReaderFile& reader);
+    ~PointerWatch();
+    PointerWatch(const PointerWatch&) = delete;
+    PointerWatch& operator=(const PointerWatch&) = delete;
+    bool Asked() const { return hook_ != nullptr; }
+    const std::string& WhyNotAsked() const { return whyNot_; }
+    // Throws std::runtime_error when the program does not answer.
+    PointerNotice Owed() const;
+    // Waits until nothing is owed (at once when not asked); throws when something
+    // still is after limitMs. True when something was owed.
+    bool WaitUntilNothingOwed(DWORD limitMs) const;
+
+private:
+    HWND window_;
+    DWORD thread_;
+    HMODULE library_ = nullptr;
+    HOOKPROC hook_ = nullptr;
+    UINT request_;
+    std::string whyNot_;
+};
+
 InProcessFacts ReadInProcess(HANDLE process, HWND window, const ReaderFile& reader);
 
 }  // namespace inspect

@@ -206,7 +206,7 @@ void Print(const std::string& text) {
     std::fflush(stdout);
 }
 
-int Motion(const Options& options, const winread::Process& program, HWND window,
+int Motion(const Options& options, const winread::Process& program, HWND window, const inspect::ReaderFile& reader,
            const std::vector<inspect::ExpectedControl>& expected, const inspect::Report& heading,
            const std::optional<inspect::Baseline>& baseline) {
     // The controls' windows, found as the inspection finds them; its facts are not kept.
@@ -217,15 +217,17 @@ int Motion(const Options& options, const winread::Process& program, HWND window,
     wchar_t full[MAX_PATH * 2] = {};
     GetFullPathNameW(motion.pictures.c_str(), MAX_PATH * 2, full, nullptr);
     motion.pictures = full;
+    const inspect::PointerWatch pointer(program.Handle(), window, reader);
     if (!options.json) {
         Print("tamarin-inspect: " + heading.program + "\nscreen: " + heading.screen + "\nmotion: seed " +
               std::to_string(motion.seed) + ", " + std::to_string(motion.steps) + " steps, a check after every " +
               std::to_string(motion.every) + (motion.every == 1 ? " step" : " steps") + "; pictures go to " +
               inspect::Utf8(motion.pictures) + "\n  (repeat with: --motion " + std::to_string(motion.seed) +
-              " --steps " + std::to_string(motion.steps) + " --every " + std::to_string(motion.every) + ")\n\n");
+              " --steps " + std::to_string(motion.steps) + " --every " + std::to_string(motion.every) +
+              ")\npointer notices: " + inspect::PointerNoticesLine(pointer) + "\n\n");
     }
     if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) throw std::runtime_error("COM cannot be started");
-    const inspect::MotionRun run = inspect::RunMotion(program.Handle(), window, windows, expected, motion,
+    const inspect::MotionRun run = inspect::RunMotion(program.Handle(), window, pointer, windows, expected, motion,
                                                       [&](const std::string& text) {
                                                           if (!options.json) Print(text + "\n");
                                                       });
@@ -293,7 +295,7 @@ int Inspect(const Options& options) {
     expected = inspect::ScaleExpectation(written, layout, scale,
                                          inspect::ReadLiveWindow(program->Handle(), window, layout, scale));
     report.screen = scale.Describe();
-    if (options.motion) return Motion(options, *program, window, expected, report, baseline);
+    if (options.motion) return Motion(options, *program, window, reader, expected, report, baseline);
 
     const inspect::InProcessFacts inside = inspect::ReadInProcess(program->Handle(), window, reader);
     const inspect::AccessibleReading accessible = inspect::ReadAccessibility(window, inside);

@@ -20,6 +20,10 @@ namespace inspect {
 
 namespace {
 
+// A hover comes after the hover time the control asked for (Wine: 400 ms by default),
+// a leave on the next tick of that timer.
+constexpr DWORD kPointerNoticeLimitMs = 3000;
+
 // ---- pictures
 
 using winread::Picture;
@@ -77,9 +81,9 @@ DWORD ProcessOf(HWND window) {
 
 class Motion {
 public:
-    Motion(HANDLE process, HWND form, const ControlWindows& windows, const std::vector<ExpectedControl>& expected,
-           const MotionOptions& options)
-        : process_(process), processId_(GetProcessId(process)), form_(form), windows_(windows), expected_(expected),
+    Motion(HANDLE process, HWND form, const PointerWatch& pointer, const ControlWindows& windows,
+           const std::vector<ExpectedControl>& expected, const MotionOptions& options)
+        : process_(process), processId_(GetProcessId(process)), form_(form), pointer_(pointer), windows_(windows), expected_(expected),
           options_(options), random_(options.seed) {}
 
     MotionRun Run(const std::function<void(const std::string&)>& print);
@@ -145,6 +149,7 @@ private:
     HANDLE process_;
     DWORD processId_;
     HWND form_;
+    const PointerWatch& pointer_;
     const ControlWindows& windows_;
     const std::vector<ExpectedControl>& expected_;
     const MotionOptions& options_;
@@ -384,6 +389,9 @@ void Motion::Check(int step, MotionRun& run, const std::function<void(const std:
         }
         return caret;
     };
+    // A highlight on its way in or out is no fault: the look waits for the notices of
+    // the pointer the platform still owes the program, and for what they paint.
+    if (pointer_.WaitUntilNothingOwed(kPointerNoticeLimitMs)) Settle();
     const RECT caretBefore = caretOnScreen();
     Picture onScreen = Capture(step, frame);
     // The screen may still catch up with what the program painted (the platform copies
@@ -542,11 +550,13 @@ MotionRun Motion::Run(const std::function<void(const std::string&)>& print) {
 
 }  // namespace
 
-MotionRun RunMotion(HANDLE process, HWND form, const ControlWindows& windows,
+MotionRun RunMotion(HANDLE process, HWND form, const PointerWatch& pointer, const ControlWindows& windows,
                     const std::vector<ExpectedControl>& expected, const MotionOptions& options,
                     const std::function<void(const std::string&)>& print) {
-    Motion motion(process, form, windows, expected, options);
-    return motion.Run(print);
+    Motion motion(process, form, pointer, windows, expected, options);
+    MotionRun run = motion.Run(print);
+    run.pointerNotices = PointerNoticesLine(pointer);
+    return run;
 }
 
 std::string DifferenceText(const MotionDifference& difference) {
@@ -572,6 +582,11 @@ std::string StepsPerSecond(const MotionRun& run) {
 
 }  // namespace
 
+std::string PointerNoticesLine(const PointerWatch& pointer) {
+    return pointer.Asked() ? "waited for before each look"
+                           : "not asked (" + pointer.WhyNotAsked() + "): a highlight on its way in or out may differ";
+}
+
 std::string MotionSummary(const MotionOptions& options, const MotionRun& run) {
     return "motion: seed " + std::to_string(options.seed) + ", " + std::to_string(run.steps) + " steps run, " +
            std::to_string(run.checks) + " checks made, " + std::to_string(run.differences.size()) +
@@ -594,7 +609,8 @@ std::string MotionJson(const std::string& program, const MotionOptions& options,
     for (const MotionState& state : run.states)
         states.push_back({{"check", state.step}, {"frame", state.frame}, {"scroll", state.scroll}, {"events", state.events}});
     const winread::Json out = {{"program", program},         {"seed", options.seed},     {"steps", run.steps},
-                               {"every", options.every},     {"checks", run.checks},     {"differences", differences},
+                               {"every", options.every},     {"checks", run.checks},     {"pointer notices", run.pointerNotices},
+                               {"differences", differences},
                                {"states", states}};
     return winread::JsonText(out);
 }

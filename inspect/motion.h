@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "inspect/expectation.h"
+#include "inspect/inprocess.h"
 #include "inspect/inspection.h"
 
 namespace inspect {
@@ -43,17 +44,21 @@ struct MotionRun {
     int steps = 0;
     int checks = 0;
     double seconds = 0;  // from the first step to the end of the last check
+    std::string pointerNotices;  // as PointerNoticesLine says
     std::vector<MotionState> states;
     std::vector<MotionDifference> differences;
 };
 
-// Drives the window. print gets each difference as it is found, as text. Throws
+// Drives the window; before each look at the screen, waits for the notices of the
+// pointer that the platform still owes the program, where pointer can ask. print gets each difference as it is found, as text. Throws
 // std::runtime_error when the window closes under it or input cannot reach it.
-MotionRun RunMotion(HANDLE process, HWND form, const ControlWindows& windows,
+MotionRun RunMotion(HANDLE process, HWND form, const PointerWatch& pointer, const ControlWindows& windows,
                     const std::vector<ExpectedControl>& expected, const MotionOptions& options,
                     const std::function<void(const std::string&)>& print);
 
 std::string DifferenceText(const MotionDifference& difference);
+// "waited for before each look", or "not asked (why): ..."
+std::string PointerNoticesLine(const PointerWatch& pointer);
 // "motion: seed S, N steps run, C checks made, D differences found, R steps per second"
 std::string MotionSummary(const MotionOptions& options, const MotionRun& run);
 std::string MotionJson(const std::string& program, const MotionOptions& options, const MotionRun& run);

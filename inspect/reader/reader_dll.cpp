@@ -16,6 +16,7 @@
 namespace {
 
 const wchar_t kRequestMessage[] = L"tamarin-inspect read";
+const wchar_t kPointerMessage[] = L"tamarin-inspect pointer";
 constexpr size_t kSharedBytes = 256 * 1024;
 
 std::wstring ItemLines(HMENU menu, int level) {
@@ -81,13 +82,46 @@ void Answer(HWND window, DWORD inspectorId) {
     CloseHandle(mapping);
 }
 
+// What the platform still owes the window it tracks for the pointer: 2, a leave (it
+// is tracked for leaving and the pointer is elsewhere: the platform looks on a timer
+// of the hover time); 3, a hover; 4, a notice posted and not yet taken from the
+// queue; 1, nothing.
+LRESULT PointerVerdict() {
+    MSG posted;
+    if (PeekMessageW(&posted, nullptr, WM_NCMOUSEHOVER, WM_MOUSELEAVE, PM_NOREMOVE | PM_NOYIELD)) return 4;
+    TRACKMOUSEEVENT tracking{};
+    tracking.cbSize = sizeof tracking;
+    tracking.dwFlags = TME_QUERY;
+    if (!TrackMouseEvent(&tracking) || !tracking.hwndTrack || !(tracking.dwFlags & (TME_LEAVE | TME_HOVER))) return 1;
+    POINT cursor{};
+    GetCursorPos(&cursor);
+    if (tracking.dwFlags & TME_LEAVE) {
+        // The platform looks for the pointer among the tracked window and its children
+        // only: a window of another branch over it (a popup) is not a leave.
+        const HWND under = WindowFromPoint(cursor);
+        RECT frame{};
+        GetWindowRect(tracking.hwndTrack, &frame);
+        const bool onIt = under == tracking.hwndTrack ||
+                          (PtInRect(&frame, cursor) && !IsChild(tracking.hwndTrack, under));
+        if (!onIt) return 2;
+        const bool client =
+            SendMessageW(tracking.hwndTrack, WM_NCHITTEST, 0, MAKELPARAM(cursor.x, cursor.y)) == HTCLIENT;
+        if (client == ((tracking.dwFlags & TME_NONCLIENT) != 0)) return 2;
+    }
+    return tracking.dwFlags & TME_HOVER ? 3 : 1;
+}
+
 }  // namespace
 
 extern "C" __declspec(dllexport) LRESULT CALLBACK ReaderHook(int code, WPARAM wParam, LPARAM lParam) {
     static const UINT request = RegisterWindowMessageW(kRequestMessage);
+    static const UINT pointer = RegisterWindowMessageW(kPointerMessage);
     if (code == HC_ACTION) {
         const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);
         if (message->message == request) Answer(message->hwnd, static_cast<DWORD>(message->wParam));
+        // The answer goes back as the sent message's result; what the window
+        // procedure then returns for the unknown message is dropped.
+        if (message->message == pointer) ReplyMessage(PointerVerdict());
     }
     return CallNextHookEx(nullptr, code, wParam, lParam);
 }

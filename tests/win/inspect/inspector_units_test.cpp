@@ -1,25 +1,29 @@
 // The inspector's own rules, each shown on a small fixture in this process: what
 // the exit code counts and where it stops, an unknown fact name, windowless elements
 // no expectation names, the status bar's text, the text codec it shares with the rest
-// of the project, the expectation derived for another screen, and the plain picture
-// the window reader refuses.
+// of the project, the expectation derived for another screen, the plain picture the
+// window reader refuses, the wait that fails when a paint does not finish, and what
+// notice of the pointer the platform still owes a window.
 #include <windows.h>
 #include <commctrl.h>
 #include <oleacc.h>
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <stdexcept>
 #include <string>
 
 #include "inspect/accessibility.h"
 #include "inspect/expectation.h"
 #include "inspect/facts.h"
+#include "inspect/inprocess.h"
 #include "inspect/inspection.h"
 #include "inspect/read_controls.h"
 #include "inspect/report.h"
 #include "inspect/scaling.h"
 #include "winread/capture.h"
+#include "winread/input.h"
 #include "winread/settle.h"
 
 namespace {
@@ -393,6 +397,120 @@ TEST(Settle, SaysSoWhenAPaintDoesNotFinish) {
     PostMessageW(s.top, WM_CLOSE, 0, 0);
     PostThreadMessageW(GetThreadId(s.pumping), WM_QUIT, 0, 0);
     EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(s.pumping, 5000));
+}
+
+// A window of another thread with a child that asks, as a control with a hover
+// highlight does, to hear when the pointer rests on it and when it leaves; its hover
+// time is long, so that the platform's notices are still owed when the test asks.
+// Posted kHoldMessage, the window's thread takes only sent messages until let go.
+class PointerWatch : public testing::Test {
+protected:
+    static constexpr DWORD kHoverMs = 1500;
+    static constexpr UINT kHoldMessage = WM_APP;
+    static inline std::atomic<int> hovers{0}, leaves{0};
+    static inline HANDLE release = nullptr, holding = nullptr;
+    HWND top = nullptr, child = nullptr;
+    HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    HANDLE pumping = nullptr;
+    const POINT onTop{200 + 250, 200 + 150}, onChild{200 + 70, 200 + 50};
+
+    static LRESULT CALLBACK Top(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+        if (m != kHoldMessage) return DefWindowProcW(w, m, wp, lp);
+        SetEvent(holding);
+        MSG sent;
+        while (WaitForSingleObject(release, 1) == WAIT_TIMEOUT) PeekMessageW(&sent, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+        return 0;
+    }
+    static LRESULT CALLBACK Tracking(HWND w, UINT m, WPARAM wp, LPARAM lp) {
+        TRACKMOUSEEVENT tracking{sizeof tracking, TME_QUERY, nullptr, 0};
+        switch (m) {
+            case WM_MOUSEMOVE:
+                if (TrackMouseEvent(&tracking) && tracking.hwndTrack == w && (tracking.dwFlags & TME_LEAVE)) return 0;
+                tracking = {sizeof tracking, TME_HOVER | TME_LEAVE, w, kHoverMs};
+                TrackMouseEvent(&tracking);
+                return 0;
+            case WM_MOUSEHOVER: ++hovers; return 0;
+            case WM_MOUSELEAVE: ++leaves; return 0;
+        }
+        return DefWindowProcW(w, m, wp, lp);
+    }
+    static DWORD WINAPI Pump(void* self) {
+        auto* s = static_cast<PointerWatch*>(self);
+        s->top = CreateWindowExW(WS_EX_TOPMOST, L"PointerTestWindow", L"pointer", WS_POPUP | WS_VISIBLE, 200, 200, 300,
+                                 200, nullptr, nullptr, nullptr, nullptr);
+        s->child = CreateWindowExW(0, L"PointerTestTracking", L"", WS_CHILD | WS_VISIBLE, 20, 20, 100, 60, s->top, nullptr,
+                                   nullptr, nullptr);
+        SetEvent(s->ready);
+        MSG msg;
+        while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+        return 0;
+    }
+    void SetUp() override {
+        hovers = leaves = 0;
+        release = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        holding = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+        WNDCLASSW windowClass{};
+        windowClass.lpfnWndProc = Top;
+        windowClass.lpszClassName = L"PointerTestWindow";
+        windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
+        windowClass.hCursor = LoadCursorW(nullptr, MAKEINTRESOURCEW(32512));  // IDC_ARROW
+        RegisterClassW(&windowClass);
+        windowClass.lpfnWndProc = Tracking;
+        windowClass.lpszClassName = L"PointerTestTracking";
+        windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH));
+        RegisterClassW(&windowClass);
+        pumping = CreateThread(nullptr, 0, Pump, this, 0, nullptr);
+        ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(ready, 5000));
+        ASSERT_TRUE(child);
+    }
+    void TearDown() override {
+        SetEvent(release);
+        PostMessageW(top, WM_CLOSE, 0, 0);
+        PostThreadMessageW(GetThreadId(pumping), WM_QUIT, 0, 0);
+        EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(pumping, 5000));
+    }
+    void MoveTo(POINT point) const {
+        winread::MoveCursor(point);
+        winread::Settle(GetCurrentProcess(), 3000);
+    }
+};
+
+TEST_F(PointerWatch, SaysWhatNoticeIsOwedAndWaitsForIt) {
+    const inspect::ReaderFile reader;
+    const inspect::PointerWatch watch(GetCurrentProcess(), top, reader);
+    ASSERT_TRUE(watch.Asked()) << watch.WhyNotAsked();
+    MoveTo(onTop);
+    EXPECT_EQ(inspect::PointerNotice::kNone, watch.Owed()) << "the window under the pointer asks for no notice";
+    MoveTo(onChild);
+    ASSERT_EQ(child, WindowFromPoint(onChild));
+    EXPECT_EQ(inspect::PointerNotice::kHover, watch.Owed()) << "the pointer rests on the child";
+    EXPECT_TRUE(watch.WaitUntilNothingOwed(3000));
+    winread::Settle(GetCurrentProcess(), 3000);
+    EXPECT_EQ(1, hovers.load());
+    EXPECT_EQ(inspect::PointerNotice::kNone, watch.Owed()) << "tracked for leaving, with the pointer still on it";
+    MoveTo(onTop);
+    EXPECT_EQ(inspect::PointerNotice::kLeave, watch.Owed()) << "the pointer left the child";
+    EXPECT_EQ(0, leaves.load());
+    EXPECT_TRUE(watch.WaitUntilNothingOwed(3000));
+    winread::Settle(GetCurrentProcess(), 3000);
+    EXPECT_EQ(1, leaves.load());
+    EXPECT_FALSE(watch.WaitUntilNothingOwed(3000)) << "nothing was owed any more";
+}
+
+// A notice the platform has posted is owed until the program takes it: asked before
+// then, "nothing owed" would let a look in before the highlight it brings.
+TEST_F(PointerWatch, ANoticeInTheQueueIsStillOwed) {
+    const inspect::ReaderFile reader;
+    const inspect::PointerWatch watch(GetCurrentProcess(), top, reader);
+    ASSERT_TRUE(watch.Asked()) << watch.WhyNotAsked();
+    MoveTo(onTop);
+    PostMessageW(top, kHoldMessage, 0, 0);
+    ASSERT_EQ(WAIT_OBJECT_0, WaitForSingleObject(holding, 5000));
+    PostMessageW(child, WM_MOUSELEAVE, 0, 0);
+    EXPECT_EQ(inspect::PointerNotice::kPosted, watch.Owed());
+    SetEvent(release);
+    EXPECT_TRUE(watch.WaitUntilNothingOwed(3000));
+    EXPECT_EQ(1, leaves.load());
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <richedit.h>
 
+#include <cstdio>
 #include <memory>
 #include <set>
 #include <string>
@@ -371,24 +372,47 @@ TEST_F(CommonControls, ListShowsItsColumnsAndRowsSelectsSeveralAndSortsNothing) 
         {0, 1, {1}},
         {VK_CONTROL, 2, {1, 2}},
     };
-    for (const Step& step : steps) {
-        SCOPED_TRACE(testing::Message() << "modifier 0x" << std::hex << step.modifier << ", row " << step.row);
-        const POINT at = Center(remote::ListItemRect(Program(), list, step.row));
-        // The modifier is taken by the program before the click comes and let go only
-        // after the click was handled: the click finds it held whenever the list reads
-        // the keys, from the message or from the thread's key state.
-        if (step.modifier) {
-            KeyDown(step.modifier);
+    // Under Wine a warp of the pointer (SetCursorPos, by any program on the display)
+    // makes the X11 driver set the modifier keys to what the X server holds, and one
+    // given through SendInput is not among them: the pointer is moved first, the
+    // modifier goes down, the button is pressed where the pointer is. The X server may
+    // still tell the program of the warp after the modifier went down; such a click
+    // found no modifier, and the whole run of clicks is made again.
+    auto clickRows = [&]() -> bool {
+        for (const Step& step : steps) {
+            SCOPED_TRACE(testing::Message() << "modifier 0x" << std::hex << step.modifier << ", row " << step.row);
+            POINT at = Center(remote::ListItemRect(Program(), list, step.row));
+            ClientToScreen(list, &at);
+            winread::MoveCursor(at);
             Wait();
-        }
-        Click(list, at);
-        Wait();
-        if (step.modifier) {
-            KeyUp(step.modifier);
+            // Taken by the program before the click comes and let go only after the
+            // click was handled: the click finds it held whenever the list reads the
+            // keys, from the message or from the thread's key state.
+            if (step.modifier) {
+                KeyDown(step.modifier);
+                Wait();
+            }
+            winread::MouseButton(MOUSEEVENTF_LEFTDOWN);
+            winread::MouseButton(MOUSEEVENTF_LEFTUP);
             Wait();
+            const bool held = !step.modifier || (GetAsyncKeyState(step.modifier) & 0x8000);
+            if (step.modifier) {
+                KeyUp(step.modifier);
+                Wait();
+            }
+            if (!held) return false;
+            EXPECT_EQ(step.selected, remote::SelectedRows(list));
         }
-        EXPECT_EQ(step.selected, remote::SelectedRows(list));
+        return true;
+    };
+    int runs = 0;
+    bool delivered = false;
+    while (!delivered && runs < 3) {
+        ++runs;
+        delivered = clickRows();
     }
+    ASSERT_TRUE(delivered) << "in each of " << runs << " runs of clicks the platform let go of a modifier";
+    if (runs > 1) std::printf("the run of clicks was made %d times: the platform let go of a modifier\n", runs);
     for (int column = 0; column < 3; ++column) {
         ClickAndWait(header, Center(remote::HeaderItemRect(Program(), header, column)));
         EXPECT_EQ(stored, remote::ListRows(Program(), list, 3)) << "after a click on header " << column;

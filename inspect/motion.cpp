@@ -99,6 +99,18 @@ private:
             throw;
         }
     }
+    // A highlight on its way in or out is no fault: a look waits for the notices of the
+    // pointer the platform still owes the program, and for what they paint.
+    void WaitForPointerNotices() const {
+        bool owed = false;
+        try {
+            owed = pointer_.WaitUntilNothingOwed(kPointerNoticeLimitMs);
+        } catch (const std::runtime_error& e) {
+            EnsureAlive(step_);
+            throw std::runtime_error("at step " + std::to_string(step_) + ", " + e.what());
+        }
+        if (owed) Settle();
+    }
     void EnsureAlive(int step) const {
         DWORD code = 0;
         if (!IsWindow(form_) || !IsWindowVisible(form_) || !GetExitCodeProcess(process_, &code) || code != STILL_ACTIVE)
@@ -389,9 +401,7 @@ void Motion::Check(int step, MotionRun& run, const std::function<void(const std:
         }
         return caret;
     };
-    // A highlight on its way in or out is no fault: the look waits for the notices of
-    // the pointer the platform still owes the program, and for what they paint.
-    if (pointer_.WaitUntilNothingOwed(kPointerNoticeLimitMs)) Settle();
+    WaitForPointerNotices();
     const RECT caretBefore = caretOnScreen();
     Picture onScreen = Capture(step, frame);
     // The screen may still catch up with what the program painted (the platform copies

@@ -136,6 +136,19 @@ private:
             throw std::runtime_error("at step " + std::to_string(step) + ", " + e.what());
         }
     }
+    // The screen may still catch up with what the program painted (the platform copies
+    // a window's paint to the screen in its own time; under load a repaint's erase was
+    // seen there before the control's paint): looked at until two looks agree.
+    Picture SteadyCapture(int step, const RECT& frame) const {
+        Picture picture = Capture(step, frame);
+        for (int look = 0; look < 20; ++look) {
+            Settle();
+            Picture again = Capture(step, frame);
+            if (again.pixels == picture.pixels) break;
+            picture = std::move(again);
+        }
+        return picture;
+    }
     bool ProgramsPoint(POINT point) const { return ProcessOf(WindowFromPoint(point)) == processId_; }
 
     std::string Act();
@@ -403,19 +416,11 @@ void Motion::Check(int step, MotionRun& run, const std::function<void(const std:
     };
     WaitForPointerNotices();
     const RECT caretBefore = caretOnScreen();
-    Picture onScreen = Capture(step, frame);
-    // The screen may still catch up with what the program painted (the platform copies
-    // a window's paint to the screen in its own time): looked at until two looks agree.
-    for (int look = 0; look < 20; ++look) {
-        Settle();
-        Picture again = Capture(step, frame);
-        if (again.pixels == onScreen.pixels) break;
-        onScreen = std::move(again);
-    }
+    const Picture onScreen = SteadyCapture(step, frame);
     RedrawWindow(form_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Settle();
     const RECT caretAfter = caretOnScreen();
-    Picture repainted = Capture(step, frame);
+    Picture repainted = SteadyCapture(step, frame);
     if (repainted.width != onScreen.width || repainted.height != onScreen.height)
         throw std::runtime_error("the window changed its size while it was repainted at step " + std::to_string(step));
     for (const RECT& caret : {caretBefore, caretAfter})

@@ -339,11 +339,33 @@ wine_env_init() {  # build folder [i686 | x86_64, default x86_64] [use, default 
     echo "wine-env: Wine's own fonts are missing ($TAMARIN_WINE_FONTS/marlett.ttf; package fonts-wine, scripts/setup.sh installs it)" >&2
     return 1
   fi
-  local marker="$WINEPREFIX/$TAMARIN_PREFIX_MARKER"
-  if [ -f "$marker" ] && { [ "$arch" = x86_64 ] || [ -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]; }; then
+  if wine_prefix_ready "$arch"; then
     echo "== Wine prefix: $WINEPREFIX ($LANG)"
     return 0
   fi
+  # Two scripts started at once on a tree without the prefix: one creates it, the other
+  # waits for it (both creating it at once removed each other's files). The commands
+  # the creation runs do not hold the lock: a server they start outlives it.
+  mkdir -p "$(dirname "$WINEPREFIX")"
+  (
+    flock -x 9
+    if wine_prefix_ready "$arch"; then
+      echo "== Wine prefix: $WINEPREFIX ($LANG), made meanwhile by another script"
+      exit 0
+    fi
+    wine_prefix_create "$arch" "$managed" 9>&-
+  ) 9>"$WINEPREFIX.lock"
+}
+
+# Whether the current prefix was made whole for the architecture given.
+wine_prefix_ready() {  # i686 | x86_64
+  [ -f "$WINEPREFIX/$TAMARIN_PREFIX_MARKER" ] &&
+    { [ "$1" = x86_64 ] || [ -f "$WINEPREFIX/drive_c/windows/syswow64/kernel32.dll" ]; }
+}
+
+# Makes the current prefix anew and marks it good when every step went well.
+wine_prefix_create() {  # i686 | x86_64, Managed (Y | N)
+  local arch=$1 managed=$2 marker="$WINEPREFIX/$TAMARIN_PREFIX_MARKER"
   echo "== Wine prefix: creating $WINEPREFIX ($LANG)"
   rm -rf "$WINEPREFIX"
   local log="$WINEPREFIX.log"

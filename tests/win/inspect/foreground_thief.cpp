@@ -1,7 +1,8 @@
 // A planted fault for checks of input: a second program whose topmost window takes
-// the foreground back every 10 ms, so that keys and clicks meant for another
-// program are lost or reach this one. Runs for the seconds given (default 600),
-// or until it is ended.
+// the foreground back every 10 ms, and which swallows every key on its way to any
+// program (a low-level keyboard hook), so that keys meant for another program are
+// lost for certain: the foreground alone was taken back too late now and then, and
+// keys got through. Runs for the seconds given (default 600), or until it is ended.
 #include <windows.h>
 
 #include <cstdlib>
@@ -22,6 +23,11 @@ LRESULT CALLBACK ThiefProc(HWND window, UINT message, WPARAM wParam, LPARAM lPar
     return DefWindowProcW(window, message, wParam, lParam);
 }
 
+LRESULT CALLBACK SwallowKeys(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HC_ACTION) return 1;
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
 }  // namespace
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
@@ -35,6 +41,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR commandLine, int) {
     HWND window = CreateWindowExW(WS_EX_TOPMOST, windowClass.lpszClassName, L"foreground thief",
                                   WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 160, 80, nullptr, nullptr, instance, nullptr);
     if (!window) return 3;
+    if (!SetWindowsHookExW(WH_KEYBOARD_LL, SwallowKeys, instance, 0)) return 4;
     SetTimer(window, kTimer, 10, nullptr);
     SetTimer(window, kTimer + 1, static_cast<UINT>(seconds) * 1000, nullptr);
     MSG message;

@@ -199,10 +199,11 @@ bool PointerWatch::WaitUntilNothingOwed(DWORD limitMs) const {
     bool owed = false;
     for (PointerNotice notice; (notice = Owed()) != PointerNotice::kNone; owed = true) {
         if (GetTickCount() - start >= limitMs) {
-            const char* what = notice == PointerNotice::kPosted  ? "the program had not taken the pointer's notice from its queue"
-                               : notice == PointerNotice::kLeave ? "the platform still owed the program the pointer's leave"
-                                                                 : "the platform still owed the program the pointer's hover";
-            throw std::runtime_error(std::string(what) + " after " + std::to_string(limitMs) + " ms");
+            const std::string what = notice == PointerNotice::kPosted
+                                         ? "the program had not taken the pointer's notice from its queue"
+                                         : std::string("the platform still owed the program the pointer's ") +
+                                               (notice == PointerNotice::kLeave ? "leave" : "hover");
+            throw std::runtime_error(what + " after " + std::to_string(limitMs) + " ms");
         }
         Sleep(1);  // the notice comes on the platform's timer: nothing to wait on
     }

@@ -83,8 +83,8 @@ class Motion {
 public:
     Motion(HANDLE process, HWND form, const PointerWatch& pointer, const ControlWindows& windows,
            const std::vector<ExpectedControl>& expected, const MotionOptions& options)
-        : process_(process), processId_(GetProcessId(process)), form_(form), pointer_(pointer), windows_(windows), expected_(expected),
-          options_(options), random_(options.seed) {}
+        : process_(process), processId_(GetProcessId(process)), form_(form), pointer_(pointer), windows_(windows),
+          expected_(expected), options_(options), random_(options.seed) {}
 
     MotionRun Run(const std::function<void(const std::string&)>& print);
 
@@ -623,8 +623,12 @@ std::string MotionJson(const std::string& program, const MotionOptions& options,
     winread::Json states = winread::Json::array();
     for (const MotionState& state : run.states)
         states.push_back({{"check", state.step}, {"frame", state.frame}, {"scroll", state.scroll}, {"events", state.events}});
-    const winread::Json out = {{"program", program},         {"seed", options.seed},     {"steps", run.steps},
-                               {"every", options.every},     {"checks", run.checks},     {"pointer notices", run.pointerNotices},
+    const winread::Json out = {{"program", program},
+                               {"seed", options.seed},
+                               {"steps", run.steps},
+                               {"every", options.every},
+                               {"checks", run.checks},
+                               {"pointer notices", run.pointerNotices},
                                {"differences", differences},
                                {"states", states}};
     return winread::JsonText(out);

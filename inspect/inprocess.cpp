@@ -5,13 +5,14 @@
 #include <stdexcept>
 
 #include "inspect/facts.h"
+#include "inspect/reader_channel.h"
 #include "winread/process.h"
 
 namespace inspect {
 
 namespace {
 
-constexpr size_t kSharedBytes = 256 * 1024;
+using reader::kSharedBytes;
 
 bool SameArchitecture(HANDLE process) {
     BOOL targetWow = FALSE, selfWow = FALSE;
@@ -112,85 +113,80 @@ ReaderFile::~ReaderFile() {
     }
 }
 
-InProcessFacts ReadInProcess(HANDLE process, HWND window, const ReaderFile& reader) {
-    InProcessFacts facts;
-    if (!SameArchitecture(process)) {
-        facts.whyUnreadable = "the program is built for another processor architecture than this inspector";
-        return facts;
-    }
-    const std::wstring& path = reader.Path();
-    if (path.empty()) {
-        facts.whyUnreadable = "the reader library could not be written to the temporary folder";
-        return facts;
-    }
-    HMODULE library = LoadLibraryW(path.c_str());
-    auto hook = library ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(library, "ReaderHook"))) : nullptr;
-    const std::wstring name = L"Local\\tamarin-inspect-" + std::to_wstring(GetCurrentProcessId());
-    HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kSharedBytes, name.c_str());
-    void* view = mapping ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, kSharedBytes) : nullptr;
-    HHOOK installed = hook && view ? SetWindowsHookExW(WH_CALLWNDPROC, hook, library,
-                                                       GetWindowThreadProcessId(window, nullptr))
-                                   : nullptr;
-    if (installed) {
-        const UINT request = RegisterWindowMessageW(L"tamarin-inspect read");
-        DWORD_PTR ignored = 0;
-        SendMessageTimeoutW(window, request, GetCurrentProcessId(), 0, SMTO_ABORTIFHUNG, 10000, &ignored);
-        UnhookWindowsHookEx(installed);
-        Parse(static_cast<const wchar_t*>(view), facts);
-        if (!facts.read) facts.whyUnreadable = "the program did not load the reader library through the window hook";
-    } else {
-        facts.whyUnreadable = "the window hook for the reader library could not be installed (error " +
-                              std::to_string(GetLastError()) + ")";
-    }
-    if (view) UnmapViewOfFile(view);
-    if (mapping) CloseHandle(mapping);
-    if (library) FreeLibrary(library);
-    return facts;
-}
-
-PointerWatch::PointerWatch(HANDLE process, HWND window, const ReaderFile& reader)
-    : window_(window), thread_(GetWindowThreadProcessId(window, nullptr)),
-      request_(RegisterWindowMessageW(L"tamarin-inspect pointer")) {
+ReaderLibrary::ReaderLibrary(HANDLE process, const ReaderFile& file) {
     if (!SameArchitecture(process)) {
         whyNot_ = "the program is built for another processor architecture than this inspector";
         return;
     }
-    if (reader.Path().empty()) {
+    if (file.Path().empty()) {
         whyNot_ = "the reader library could not be written to the temporary folder";
         return;
     }
-    library_ = LoadLibraryW(reader.Path().c_str());
-    hook_ = library_ ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(library_, "ReaderHook"))) : nullptr;
+    module_ = LoadLibraryW(file.Path().c_str());
+    hook_ = module_ ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(module_, "ReaderHook"))) : nullptr;
     if (!hook_) {
         whyNot_ = "the reader library could not be loaded (error " + std::to_string(GetLastError()) + ")";
-        if (library_) FreeLibrary(library_);
-        library_ = nullptr;
+        if (module_) FreeLibrary(module_);
+        module_ = nullptr;
     }
 }
 
-PointerWatch::~PointerWatch() {
-    if (library_) FreeLibrary(library_);
+ReaderLibrary::~ReaderLibrary() {
+    if (module_) FreeLibrary(module_);
 }
 
-PointerNotice PointerWatch::Owed() const {
-    // Hooked for the one question only: while a hook is set, each message sent inside
-    // the program's thread asks the platform's server for the hook chain.
-    HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, hook_, library_, thread_);
+ReaderLibrary::Answer ReaderLibrary::Ask(HWND window, UINT message, WPARAM wParam, DWORD timeoutMs) const {
+    HHOOK hook = hook_ ? SetWindowsHookExW(WH_CALLWNDPROC, hook_, module_, GetWindowThreadProcessId(window, nullptr))
+                       : nullptr;
     if (!hook)
-        throw std::runtime_error("cannot ask the program about the pointer: the window hook could not be installed (error " +
+        throw std::runtime_error("the window hook for the reader library could not be installed (error " +
                                  std::to_string(GetLastError()) + ")");
-    DWORD_PTR answer = 0;
-    const LRESULT sent = SendMessageTimeoutW(window_, request_, 0, 0, SMTO_ABORTIFHUNG, 5000, &answer);
-    const DWORD error = GetLastError();
+    Answer answer;
+    answer.sent = SendMessageTimeoutW(window, message, wParam, 0, SMTO_ABORTIFHUNG, timeoutMs, &answer.result) != 0;
+    answer.error = GetLastError();
     UnhookWindowsHookEx(hook);
-    // The reader answers 1 (nothing owed), 2 (a leave), 3 (a hover) or 4 (posted); the
-    // window's own answer to an unknown message, 0, means the reader did not get it.
-    if (!sent || answer < 1 || answer > 4)
-        throw std::runtime_error("the program did not say what notice of the pointer it is owed (answer " +
-                                 std::to_string(answer) + ", error " + std::to_string(error) + ")");
-    static const PointerNotice kAnswers[] = {PointerNotice::kNone, PointerNotice::kLeave, PointerNotice::kHover,
-                                             PointerNotice::kPosted};
-    return kAnswers[answer - 1];
+    return answer;
+}
+
+InProcessFacts ReadInProcess(HANDLE process, HWND window, const ReaderFile& file) {
+    InProcessFacts facts;
+    const ReaderLibrary library(process, file);
+    if (!library.Loaded()) {
+        facts.whyUnreadable = library.WhyNot();
+        return facts;
+    }
+    HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kSharedBytes,
+                                        reader::SharedMemoryName(GetCurrentProcessId()).c_str());
+    void* view = mapping ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, kSharedBytes) : nullptr;
+    try {
+        if (!view)
+            throw std::runtime_error("the shared memory for the reader library could not be made (error " +
+                                     std::to_string(GetLastError()) + ")");
+        library.Ask(window, RegisterWindowMessageW(reader::kReadMessage), GetCurrentProcessId(), 10000);
+        Parse(static_cast<const wchar_t*>(view), facts);
+        if (!facts.read) facts.whyUnreadable = "the program did not load the reader library through the window hook";
+    } catch (const std::runtime_error& e) {
+        facts.whyUnreadable = e.what();
+    }
+    if (view) UnmapViewOfFile(view);
+    if (mapping) CloseHandle(mapping);
+    return facts;
+}
+
+PointerWatch::PointerWatch(HANDLE process, HWND window, const ReaderFile& file)
+    : window_(window), request_(RegisterWindowMessageW(reader::kPointerMessage)), library_(process, file) {}
+
+PointerNotice PointerWatch::Owed() const {
+    const ReaderLibrary::Answer answer = library_.Ask(window_, request_, 0, 5000);
+    switch (answer.sent ? answer.result : 0) {
+        case reader::kNothingOwed: return PointerNotice::kNone;
+        case reader::kLeaveOwed: return PointerNotice::kLeave;
+        case reader::kHoverOwed: return PointerNotice::kHover;
+        case reader::kNoticePosted: return PointerNotice::kPosted;
+    }
+    // 0 is the window's own answer to a message it does not know: the reader did not get it.
+    throw std::runtime_error("the program did not say what notice of the pointer it is owed (answer " +
+                             std::to_string(answer.result) + ", error " + std::to_string(answer.error) + ")");
 }
 
 bool PointerWatch::WaitUntilNothingOwed(DWORD limitMs) const {

@@ -59,18 +59,42 @@ private:
 // the program has yet to take.
 enum class PointerNotice { kNone, kLeave, kHover, kPosted };
 
-// The reader library, hooked into the program's user-interface thread for each
-// question, to ask what notice of the pointer the platform still owes it. Not
-// asked, and said why, for a program of another processor architecture (the reader
-// cannot be loaded into it) or when the reader could not be written.
+// The reader library loaded into this process, for the hook that puts it into the
+// program; not loaded, and said why, for a program of another processor architecture
+// or a reader file that could not be written or loaded.
+class ReaderLibrary {
+public:
+    ReaderLibrary(HANDLE process, const ReaderFile& file);
+    ~ReaderLibrary();
+    ReaderLibrary(const ReaderLibrary&) = delete;
+    ReaderLibrary& operator=(const ReaderLibrary&) = delete;
+    bool Loaded() const { return hook_ != nullptr; }
+    const std::string& WhyNot() const { return whyNot_; }
+
+    struct Answer {
+        bool sent = false;
+        DWORD_PTR result = 0;
+        DWORD error = 0;  // when not sent
+    };
+    // Sends the message with the reader hooked into the window's thread for this call
+    // alone: while a hook is set, each message sent inside that thread asks the
+    // platform's server for the hook chain. Throws std::runtime_error when the hook
+    // cannot be set.
+    Answer Ask(HWND window, UINT message, WPARAM wParam, DWORD timeoutMs) const;
+
+private:
+    HMODULE module_ = nullptr;
+    HOOKPROC hook_ = nullptr;
+    std::string whyNot_;
+};
+
+// The program asked, through the reader library, what notice of the pointer the
+// platform still owes it.
 class PointerWatch {
 public:
-    PointerWatch(HANDLE process, HWND window, const ReaderFile& reader);
-    ~PointerWatch();
-    PointerWatch(const PointerWatch&) = delete;
-    PointerWatch& operator=(const PointerWatch&) = delete;
-    bool Asked() const { return hook_ != nullptr; }
-    const std::string& WhyNotAsked() const { return whyNot_; }
+    PointerWatch(HANDLE process, HWND window, const ReaderFile& file);
+    bool Asked() const { return library_.Loaded(); }
+    const std::string& WhyNotAsked() const { return library_.WhyNot(); }
     // Throws std::runtime_error when the program does not answer.
     PointerNotice Owed() const;
     // Waits until nothing is owed (at once when not asked); throws when something
@@ -79,13 +103,10 @@ public:
 
 private:
     HWND window_;
-    DWORD thread_;
-    HMODULE library_ = nullptr;
-    HOOKPROC hook_ = nullptr;
     UINT request_;
-    std::string whyNot_;
+    ReaderLibrary library_;
 };
 
-InProcessFacts ReadInProcess(HANDLE process, HWND window, const ReaderFile& reader);
+InProcessFacts ReadInProcess(HANDLE process, HWND window, const ReaderFile& file);
 
 }  // namespace inspect

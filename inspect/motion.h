@@ -50,8 +50,9 @@ struct MotionRun {
 };
 
 // Drives the window; before each look at the screen, waits for the notices of the
-// pointer that the platform still owes the program, where pointer can ask. print gets each difference as it is found, as text. Throws
-// std::runtime_error when the window closes under it or input cannot reach it.
+// pointer that the platform still owes the program, where pointer can ask. print gets
+// each difference as it is found, as text. Throws std::runtime_error when the window
+// closes under it or input cannot reach it.
 MotionRun RunMotion(HANDLE process, HWND form, const PointerWatch& pointer, const ControlWindows& windows,
                     const std::vector<ExpectedControl>& expected, const MotionOptions& options,
                     const std::function<void(const std::string&)>& print);

@@ -12,12 +12,11 @@
 
 #include "inspect/access_tree.h"
 #include "inspect/facts.h"
+#include "inspect/reader_channel.h"
 
 namespace {
 
-const wchar_t kRequestMessage[] = L"tamarin-inspect read";
-const wchar_t kPointerMessage[] = L"tamarin-inspect pointer";
-constexpr size_t kSharedBytes = 256 * 1024;
+using namespace inspect::reader;
 
 std::wstring ItemLines(HMENU menu, int level) {
     std::wstring lines;
@@ -70,8 +69,7 @@ void Answer(HWND window, DWORD inspectorId) {
     lines += IconLine(window);
     const inspect::AccessibleTree tree = inspect::ReadAccessibleTree(window);
     lines += tree.read ? inspect::TreeLines(tree) : L"access-unreadable\t" + inspect::Wide(tree.whyUnreadable) + L"\n";
-    const std::wstring name = L"Local\\tamarin-inspect-" + std::to_wstring(inspectorId);
-    HANDLE mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, name.c_str());
+    HANDLE mapping = OpenFileMappingW(FILE_MAP_WRITE, FALSE, SharedMemoryName(inspectorId).c_str());
     if (!mapping) return;
     if (void* view = MapViewOfFile(mapping, FILE_MAP_WRITE, 0, 0, kSharedBytes)) {
         const size_t bytes = std::min(lines.size() * sizeof(wchar_t), kSharedBytes - sizeof(wchar_t));
@@ -82,17 +80,17 @@ void Answer(HWND window, DWORD inspectorId) {
     CloseHandle(mapping);
 }
 
-// What the platform still owes the window it tracks for the pointer: 2, a leave (it
-// is tracked for leaving and the pointer is elsewhere: the platform looks on a timer
-// of the hover time); 3, a hover; 4, a notice posted and not yet taken from the
-// queue; 1, nothing.
+// What the platform still owes the window it tracks for the pointer: a leave (it is
+// tracked for leaving and the pointer is elsewhere: the platform looks on a timer of
+// the hover time), a hover, or a notice posted and not yet taken from the queue.
 LRESULT PointerVerdict() {
     MSG posted;
-    if (PeekMessageW(&posted, nullptr, WM_NCMOUSEHOVER, WM_MOUSELEAVE, PM_NOREMOVE | PM_NOYIELD)) return 4;
+    if (PeekMessageW(&posted, nullptr, WM_NCMOUSEHOVER, WM_MOUSELEAVE, PM_NOREMOVE | PM_NOYIELD)) return kNoticePosted;
     TRACKMOUSEEVENT tracking{};
     tracking.cbSize = sizeof tracking;
     tracking.dwFlags = TME_QUERY;
-    if (!TrackMouseEvent(&tracking) || !tracking.hwndTrack || !(tracking.dwFlags & (TME_LEAVE | TME_HOVER))) return 1;
+    if (!TrackMouseEvent(&tracking) || !tracking.hwndTrack || !(tracking.dwFlags & (TME_LEAVE | TME_HOVER)))
+        return kNothingOwed;
     POINT cursor{};
     GetCursorPos(&cursor);
     if (tracking.dwFlags & TME_LEAVE) {
@@ -103,18 +101,18 @@ LRESULT PointerVerdict() {
         GetWindowRect(tracking.hwndTrack, &frame);
         const bool onIt = under == tracking.hwndTrack ||
                           (PtInRect(&frame, cursor) && !IsChild(tracking.hwndTrack, under));
-        if (!onIt) return 2;
+        if (!onIt) return kLeaveOwed;
         const bool client =
             SendMessageW(tracking.hwndTrack, WM_NCHITTEST, 0, MAKELPARAM(cursor.x, cursor.y)) == HTCLIENT;
-        if (client == ((tracking.dwFlags & TME_NONCLIENT) != 0)) return 2;
+        if (client == ((tracking.dwFlags & TME_NONCLIENT) != 0)) return kLeaveOwed;
     }
-    return tracking.dwFlags & TME_HOVER ? 3 : 1;
+    return tracking.dwFlags & TME_HOVER ? kHoverOwed : kNothingOwed;
 }
 
 }  // namespace
 
 extern "C" __declspec(dllexport) LRESULT CALLBACK ReaderHook(int code, WPARAM wParam, LPARAM lParam) {
-    static const UINT request = RegisterWindowMessageW(kRequestMessage);
+    static const UINT request = RegisterWindowMessageW(kReadMessage);
     static const UINT pointer = RegisterWindowMessageW(kPointerMessage);
     if (code == HC_ACTION) {
         const auto* message = reinterpret_cast<const CWPSTRUCT*>(lParam);

@@ -5,8 +5,6 @@
 #include <fstream>
 #include <sstream>
 
-#include "winread/json.h"
-
 namespace inspect {
 
 namespace {
@@ -19,10 +17,74 @@ std::string Described(const Baseline::Fact& fact) {
     return "unreadable (" + fact.why + ")";
 }
 
-std::string Text(const winread::Json& object, const char* key) {
-    const auto found = object.find(key);
-    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+// A member of the baseline read by its path ("controls[3].facts[0].outcome"); one of
+// the wrong type or missing throws, naming the member and what it held.
+class Reader {
+public:
+    explicit Reader(std::string where) : where_(std::move(where)) {}
+
+    const winread::Json& At(const winread::Json& object, const std::string& path, const char* key) const {
+        if (!object.is_object()) throw Bad(path, object, "an object");
+        const auto found = object.find(key);
+        if (found == object.end()) throw BadBaseline(where_ + ": the member \"" + Join(path, key) + "\" is missing");
+        return *found;
+    }
+    std::string Text(const winread::Json& object, const std::string& path, const char* key) const {
+        const winread::Json& value = At(object, path, key);
+        if (!value.is_string()) throw Bad(Join(path, key), value, "a text");
+        return value.get<std::string>();
+    }
+    // A text that may be missing (a fact read has no "why").
+    std::string OptionalText(const winread::Json& object, const std::string& path, const char* key) const {
+        return object.contains(key) ? Text(object, path, key) : std::string();
+    }
+    long long Number(const winread::Json& object, const std::string& path, const char* key) const {
+        const winread::Json& value = At(object, path, key);
+        if (!value.is_number_integer()) throw Bad(Join(path, key), value, "a whole number");
+        return value.get<long long>();
+    }
+    const winread::Json& Array(const winread::Json& object, const std::string& path, const char* key) const {
+        const winread::Json& value = At(object, path, key);
+        if (!value.is_array()) throw Bad(Join(path, key), value, "a list");
+        return value;
+    }
+    std::vector<std::string> Texts(const winread::Json& object, const std::string& path, const char* key) const {
+        std::vector<std::string> out;
+        const winread::Json& list = Array(object, path, key);
+        for (size_t i = 0; i < list.size(); ++i) {
+            if (!list[i].is_string()) throw Bad(Join(path, key) + "[" + std::to_string(i) + "]", list[i], "a text");
+            out.push_back(list[i].get<std::string>());
+        }
+        return out;
+    }
+
+private:
+    static std::string Join(const std::string& path, const char* key) { return path.empty() ? key : path + "." + key; }
+    BadBaseline Bad(const std::string& path, const winread::Json& value, const char* wanted) const {
+        std::string held = value.dump();
+        if (held.size() > 60) held = held.substr(0, 57) + "...";
+        return BadBaseline(where_ + ": the member \"" + path + "\" holds " + held + ", not " + wanted);
+    }
+    std::string where_;
+};
+
+RunIdentity IdentityOf(const Reader& read, const winread::Json& json) {
+    const winread::Json& id = read.At(json, "", "identity");
+    RunIdentity identity;
+    identity.kind = read.Text(id, "identity", "kind");
+    identity.options = read.Text(id, "identity", "options");
+    if (identity.kind == "motion") {
+        identity.seed = static_cast<unsigned>(read.Number(id, "identity", "seed"));
+        identity.steps = static_cast<int>(read.Number(id, "identity", "steps"));
+        identity.every = static_cast<int>(read.Number(id, "identity", "every"));
+    }
+    identity.programArchitecture = read.Text(id, "identity", "program architecture");
+    identity.pixelsPerInch = static_cast<int>(read.Number(id, "identity", "pixels per inch"));
+    identity.ratio = read.Text(id, "identity", "ratio");
+    return identity;
 }
+
+std::string OptionsText(const std::string& options) { return options.empty() ? "no options" : options; }
 
 }  // namespace
 
@@ -40,32 +102,66 @@ Baseline ReadBaseline(const std::wstring& path, const std::string& kind) {
     } catch (const winread::Json::exception& e) {
         throw BadBaseline(where + " is not JSON: " + e.what());
     }
-    const std::string schema = json.is_object() ? Text(json, "schema") : "";
+    const auto schemaMember = json.is_object() ? json.find("schema") : json.end();
+    const std::string schema = json.is_object() && schemaMember != json.end() && schemaMember->is_string()
+                                   ? schemaMember->get<std::string>()
+                                   : std::string();
     if (schema != kReportSchema)
         throw BadBaseline(where + " is not a report of a known schema (its \"schema\" is " +
                           (schema.empty() ? std::string("missing") : Quoted(schema)) + "; known: " +
                           Quoted(kReportSchema) + ")");
-    baseline.kind = Text(json, "kind");
-    if (baseline.kind != kind)
-        throw BadBaseline(where + " is the report of a run " + Quoted(baseline.kind) + ", this run is " + Quoted(kind));
-    try {
-        if (kind == "motion") {
-            for (const winread::Json& d : json.at("differences"))
-                baseline.motion.push_back({d.at("step").get<int>(), d.at("what").get<std::string>(),
-                                           d.at("controls").get<std::vector<std::string>>()});
-        } else {
-            for (const winread::Json& control : json.at("controls"))
-                for (const winread::Json& fact : control.at("facts")) {
-                    const std::string outcome = fact.at("outcome").get<std::string>();
-                    if (outcome == "ok") continue;
-                    baseline.facts.push_back({control.at("name").get<std::string>(), fact.at("fact").get<std::string>(),
-                                              outcome, Text(fact, "expected"), Text(fact, "got"), Text(fact, "why")});
-                }
+    const Reader read(where);
+    baseline.identity = IdentityOf(read, json);
+    if (baseline.identity.kind != kind)
+        throw BadBaseline(where + " is the report of a run " + Quoted(baseline.identity.kind) + ", this run is " +
+                          Quoted(kind));
+    if (kind == "motion") {
+        const winread::Json& differences = read.Array(json, "", "differences");
+        for (size_t i = 0; i < differences.size(); ++i) {
+            const std::string at = "differences[" + std::to_string(i) + "]";
+            baseline.motion.push_back({static_cast<int>(read.Number(differences[i], at, "step")),
+                                       read.Text(differences[i], at, "what"), read.Texts(differences[i], at, "controls")});
         }
-    } catch (const winread::Json::exception& e) {
-        throw BadBaseline(where + " has the schema " + Quoted(kReportSchema) + " but not its shape: " + e.what());
+    } else {
+        const winread::Json& controls = read.Array(json, "", "controls");
+        for (size_t c = 0; c < controls.size(); ++c) {
+            const std::string at = "controls[" + std::to_string(c) + "]";
+            const std::string name = read.Text(controls[c], at, "name");
+            const winread::Json& facts = read.Array(controls[c], at, "facts");
+            for (size_t f = 0; f < facts.size(); ++f) {
+                const std::string fat = at + ".facts[" + std::to_string(f) + "]";
+                const std::string outcome = read.Text(facts[f], fat, "outcome");
+                if (outcome == "ok") continue;
+                baseline.facts.push_back({name, read.Text(facts[f], fat, "fact"), outcome,
+                                          read.Text(facts[f], fat, "expected"), read.OptionalText(facts[f], fat, "got"),
+                                          read.OptionalText(facts[f], fat, "why")});
+            }
+        }
     }
     return baseline;
+}
+
+std::string CheckIdentity(const Baseline& baseline, const RunIdentity& run) {
+    const RunIdentity& was = baseline.identity;
+    std::vector<std::string> other;
+    auto differ = [&](const char* what, const std::string& then, const std::string& now) {
+        if (then != now) other.push_back(std::string(what) + " " + then + ", this run's " + now);
+    };
+    differ("kind", Quoted(was.kind), Quoted(run.kind));
+    differ("options", OptionsText(was.options), OptionsText(run.options));
+    if (run.kind == "motion") {
+        differ("seed", std::to_string(was.seed), std::to_string(run.seed));
+        differ("steps", std::to_string(was.steps), std::to_string(run.steps));
+        differ("a check after every", std::to_string(was.every), std::to_string(run.every));
+    }
+    differ("program", was.programArchitecture, run.programArchitecture);
+    if (!other.empty())
+        throw BadBaseline("the baseline " + baseline.file + " is of another run: its " + Join(other, "; its ") +
+                          "; take a baseline of this run");
+    if (was.ratio == run.ratio && was.pixelsPerInch == run.pixelsPerInch) return "";
+    return "the baseline was taken at ratio " + was.ratio + " and " + std::to_string(was.pixelsPerInch) +
+           " pixels per inch, this run is at ratio " + run.ratio + " and " + std::to_string(run.pixelsPerInch) +
+           ": places and sizes differ by the screen, not by the platform";
 }
 
 void MarkAgainst(const Baseline& baseline, Report& report) {
@@ -88,13 +184,15 @@ void MarkAgainst(const Baseline& baseline, Report& report) {
             line.seen = same ? Seen::Still : Seen::New;
             if (before && !same) line.before = Described(*before);
         }
+    // What the baseline had and this run did not read at all is not gone: nothing
+    // says whether it holds.
     for (size_t i = 0; i < baseline.facts.size(); ++i)
         if (!matched[i]) {
             FactLine line;
             line.fact = baseline.facts[i].fact;
-            line.seen = Seen::Gone;
+            line.seen = Seen::NotRead;
             line.before = Described(baseline.facts[i]);
-            report.gone.emplace_back(baseline.facts[i].control, line);
+            report.notRead.emplace_back(baseline.facts[i].control, line);
         }
 }
 
@@ -104,14 +202,20 @@ int MotionMarks::Count(Seen seen) const {
     return count;
 }
 
+std::string MotionMarks::Line() const {
+    return "against the baseline " + file + ": " + std::to_string(Count(Seen::New)) + " new, " +
+           std::to_string(Count(Seen::Still)) + " still there, " + std::to_string(Count(Seen::Gone)) + " gone";
+}
+
 MotionMarks MarkMotion(const Baseline& baseline, const MotionRun& run) {
     MotionMarks result;
+    result.file = baseline.file;
     std::vector<bool> matched(baseline.motion.size(), false);
     for (const MotionDifference& difference : run.differences) {
         Seen mark = Seen::New;
         for (size_t i = 0; i < baseline.motion.size(); ++i)
             if (!matched[i] && baseline.motion[i].step == difference.step &&
-                baseline.motion[i].controls == difference.controls) {
+                baseline.motion[i].controls == difference.controls && baseline.motion[i].what == difference.what) {
                 matched[i] = true;
                 mark = Seen::Still;
                 break;
@@ -121,6 +225,20 @@ MotionMarks MarkMotion(const Baseline& baseline, const MotionRun& run) {
     for (size_t i = 0; i < baseline.motion.size(); ++i)
         if (!matched[i]) result.gone.push_back(baseline.motion[i]);
     return result;
+}
+
+void MarkMotionJson(const MotionMarks& marks, winread::Json& json) {
+    winread::Json& differences = json["differences"];
+    for (size_t i = 0; i < differences.size() && i < marks.marks.size(); ++i)
+        differences[i]["baseline"] = SeenName(marks.marks[i]);
+    winread::Json gone = winread::Json::array();
+    for (const Baseline::Motion& m : marks.gone) gone.push_back({{"step", m.step}, {"what", m.what}, {"controls", m.controls}});
+    json["baseline"] = {{"file", marks.file},
+                        {"warning", marks.warning},
+                        {"new", marks.Count(Seen::New)},
+                        {"still there", marks.Count(Seen::Still)},
+                        {"gone", marks.Count(Seen::Gone)},
+                        {"gone differences", gone}};
 }
 
 }  // namespace inspect

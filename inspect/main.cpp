@@ -15,6 +15,7 @@
 #include "inspect/accessibility.h"
 #include "inspect/baseline.h"
 #include "inspect/behaviour.h"
+#include "inspect/conditions.h"
 #include "inspect/expectation.h"
 #include "inspect/inspection.h"
 #include "inspect/motion.h"
@@ -207,19 +208,27 @@ void Print(const std::string& text) {
 }
 
 int Motion(const Options& options, const winread::Process& program, HWND window, const inspect::ReaderFile& reader,
-           const std::vector<inspect::ExpectedControl>& expected, const inspect::Report& heading,
-           const std::optional<inspect::Baseline>& baseline) {
+           const std::vector<inspect::ExpectedControl>& expected, const std::vector<inspect::ExpectedControl>& asWritten,
+           const inspect::Report& heading, const std::optional<inspect::Baseline>& baseline) {
     // The controls' windows, found as the inspection finds them; its facts are not kept.
     inspect::Report scratch;
     const inspect::ControlWindows windows =
         inspect::InspectWindow(program.Handle(), window, expected, inspect::InProcessFacts{}, inspect::AccessibleTree{}, scratch);
+    const std::string unscaled = inspect::LaidOutAsWritten(windows, expected, asWritten);
+    if (!unscaled.empty())
+        throw std::runtime_error("a motion run at the ratio " + heading.identity.ratio + " on a program that does not scale: " +
+                                 unscaled);
     inspect::MotionOptions motion = *options.motion;
     wchar_t full[MAX_PATH * 2] = {};
     GetFullPathNameW(motion.pictures.c_str(), MAX_PATH * 2, full, nullptr);
     motion.pictures = full;
     const inspect::PointerWatch pointer(program.Handle(), window, reader);
     if (!options.json) {
-        Print("tamarin-inspect: " + heading.program + "\nscreen: " + heading.screen + "\nmotion: seed " +
+        std::string conditions;
+        for (const auto& [name, text] : heading.conditions) conditions += "  " + name + ": " + text + "\n";
+        if (!heading.baselineWarning.empty()) conditions += "warning: " + heading.baselineWarning + "\n";
+        Print("tamarin-inspect: " + heading.program + "\nscreen: " + heading.screen + "\nconditions:\n" + conditions +
+              "motion: seed " +
               std::to_string(motion.seed) + ", " + std::to_string(motion.steps) + " steps, a check after every " +
               std::to_string(motion.every) + (motion.every == 1 ? " step" : " steps") + "; pictures go to " +
               inspect::Utf8(motion.pictures) + "\n  (repeat with: --motion " + std::to_string(motion.seed) +
@@ -233,23 +242,27 @@ int Motion(const Options& options, const winread::Process& program, HWND window,
                                                       });
     CoUninitialize();
     inspect::PageHeader header = inspect::HeaderFor(program.Handle(), heading.program, heading.screen);
+    header.conditions = heading.conditions;
+    header.warning = heading.baselineWarning;
     if (options.start) {
         inspect::Report closing;
         header.closed = CloseAndCheckExit(program, window, nullptr, closing);
     }
     std::optional<inspect::MotionMarks> marks;
     if (baseline) marks = inspect::MarkMotion(*baseline, run);
-    std::string json = inspect::MotionJson(heading.program, motion, run);
-    if (marks) json = inspect::MarkedMotionJson(json, *marks);
+    winread::Json json = inspect::MotionJson(heading.program, motion, run);
+    json["identity"] = heading.identity.AsJson();
+    json["conditions"] = heading.conditionsJson;
+    if (marks) {
+        marks->warning = heading.baselineWarning;
+        inspect::MarkMotionJson(*marks, json);
+    }
     header.summary = inspect::MotionSummary(motion, run);
-    if (marks)
-        header.summary += "; against the baseline " + baseline->file + ": " + std::to_string(marks->Count(inspect::Seen::New)) +
-                          " new, " + std::to_string(marks->Count(inspect::Seen::Still)) + " still there, " +
-                          std::to_string(marks->Count(inspect::Seen::Gone)) + " gone";
+    if (marks) header.summary += "; " + marks->Line();
     if (options.report)
         inspect::WriteReportFolder(*options.report, "motion", header, json,
                                    inspect::MotionPageHtml(header, run, marks ? &*marks : nullptr));
-    Print(options.json ? json : header.summary + "\n");
+    Print(options.json ? winread::JsonText(json) : header.summary + "\n");
     const size_t counted = marks ? static_cast<size_t>(marks->Count(inspect::Seen::New)) : run.differences.size();
     return static_cast<int>(std::min<size_t>(counted, 254));
 }
@@ -292,10 +305,27 @@ int Inspect(const Options& options) {
                          std::to_string(processId) + ")";
     }
 
-    expected = inspect::ScaleExpectation(written, layout, scale,
-                                         inspect::ReadLiveWindow(program->Handle(), window, layout, scale));
+    const inspect::LiveWindow live = inspect::ReadLiveWindow(program->Handle(), window, layout, scale);
+    expected = inspect::ScaleExpectation(written, layout, scale, live);
+    // What a program that does not scale shows: the layout as written.
+    const std::vector<inspect::ExpectedControl> asWritten =
+        inspect::ScaleExpectation(written, layout, inspect::AsWritten(layout), live);
     report.screen = scale.Describe();
-    if (options.motion) return Motion(options, *program, window, reader, expected, report, baseline);
+    const inspect::Conditions conditions = inspect::ReadConditions(program->Handle(), window, layout, scale);
+    report.conditions = conditions.Lines();
+    report.conditionsJson = conditions.AsJson();
+    report.identity.kind = options.motion ? "motion" : "at rest";
+    report.identity.options = options.behaviour ? "--behaviour" : "";
+    if (options.motion) {
+        report.identity.seed = options.motion->seed;
+        report.identity.steps = options.motion->steps;
+        report.identity.every = options.motion->every;
+    }
+    report.identity.programArchitecture = conditions.programArchitecture;
+    report.identity.pixelsPerInch = conditions.pixelsPerInch;
+    report.identity.ratio = conditions.Ratio();
+    if (baseline) report.baselineWarning = inspect::CheckIdentity(*baseline, report.identity);
+    if (options.motion) return Motion(options, *program, window, reader, expected, asWritten, report, baseline);
 
     const inspect::InProcessFacts inside = inspect::ReadInProcess(program->Handle(), window, reader);
     const inspect::AccessibleReading accessible = inspect::ReadAccessibility(window, inside);
@@ -312,12 +342,15 @@ int Inspect(const Options& options) {
     }
     std::string closed;
     if (options.start) closed = CloseAndCheckExit(*program, window, section("Program"), report);
+    inspect::ExplainByConditions(conditions, asWritten, report);
     if (baseline) inspect::MarkAgainst(*baseline, report);
 
     const std::string text = inspect::AsText(report);
-    Print(options.json ? inspect::AsJson(report) : text);
+    Print(options.json ? winread::JsonText(inspect::AsJson(report)) : text);
     if (picture) {
         inspect::PageHeader header = inspect::HeaderFor(program->Handle(), report.program, report.screen);
+        header.conditions = report.conditions;
+        header.warning = report.baselineWarning;
         header.closed = closed.empty() ? "left running (attached to, not started)" : closed;
         header.summary = text.substr(text.find_last_of('\n', text.size() - 2) + 1);
         header.summary.pop_back();

@@ -56,15 +56,6 @@ Picture DifferencePicture(const Picture& onScreen, const Picture& repainted) {
 
 // ---- the window and its controls
 
-struct Box {
-    int left = 0, top = 0, width = 0, height = 0;
-};
-
-bool ParseBox(const std::string& text, Box& box) {
-    char tail = 0;
-    return std::sscanf(text.c_str(), "%d,%d %dx%d%c", &box.left, &box.top, &box.width, &box.height, &tail) == 4;
-}
-
 using winread::ClientRectOnScreen;
 using winread::ScreenRect;
 
@@ -474,8 +465,9 @@ void Motion::CheckPlaces(int step, MotionRun& run, const std::function<void(cons
     for (const ExpectedControl& control : expected_) {
         const std::string* rect = control.Fact("rect");
         const auto found = windows_.find(control.name);
-        Box box;
-        if (!rect || found == windows_.end() || !ParseBox(*rect, box)) continue;
+        const std::optional<PlaceBox> place = rect ? ParsePlace(*rect) : std::nullopt;
+        if (!place || found == windows_.end()) continue;
+        const PlaceBox& box = *place;
         const RECT live = look_.InParent(found->second);
         const bool onForm = look_.Parent(found->second) == form_;
         if (onForm && !haveOffset) {
@@ -487,12 +479,12 @@ void Motion::CheckPlaces(int step, MotionRun& run, const std::function<void(cons
         const int wantLeft = box.left + (onForm ? dx : 0), wantTop = box.top + (onForm ? dy : 0);
         if (live.left != wantLeft || live.top != wantTop || live.right - live.left != box.width ||
             live.bottom - live.top != box.height) {
-            misplaced.push_back(control.name + " at " + Place(live.left, live.top, live.right - live.left, live.bottom - live.top) +
+            misplaced.push_back(control.name + " at " + Place(live) +
                                 ", expected " + Place(wantLeft, wantTop, box.width, box.height));
         }
     }
     const RECT frame = ScreenRect(form_);
-    run.states.push_back({step, Place(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top),
+    run.states.push_back({step, Place(frame),
                           std::to_string(-dx) + "," + std::to_string(-dy), events_});
     if (haveOffset && (dx > 0 || dy > 0))
         misplaced.push_back(reference + " shows a scroll position of " + std::to_string(-dx) + "," + std::to_string(-dy) +
@@ -577,9 +569,7 @@ MotionRun RunMotion(HANDLE process, HWND form, const PointerWatch& pointer, cons
 std::string DifferenceText(const MotionDifference& difference) {
     std::string text = "step " + std::to_string(difference.step) + ": " + difference.what;
     if (difference.pixels > 0) {
-        const RECT& r = difference.rect;
-        text += ": " + std::to_string(difference.pixels) + " pixels in " +
-                Place(r.left, r.top, r.right - r.left, r.bottom - r.top) + " (window coordinates)";
+        text += ": " + std::to_string(difference.pixels) + " pixels in " + Place(difference.rect) + " (window coordinates)";
         text += "\n  under it: " + ListOrNone(difference.controls);
     }
     text += "\n  events since the last check: " + Join(difference.events, "; ");
@@ -608,7 +598,7 @@ std::string MotionSummary(const MotionOptions& options, const MotionRun& run) {
            " differences found, " + StepsPerSecond(run) + " steps per second";
 }
 
-std::string MotionJson(const std::string& program, const MotionOptions& options, const MotionRun& run) {
+winread::Json MotionJson(const std::string& program, const MotionOptions& options, const MotionRun& run) {
     winread::Json differences = winread::Json::array();
     for (const MotionDifference& d : run.differences) {
         const RECT& r = d.rect;
@@ -623,15 +613,14 @@ std::string MotionJson(const std::string& program, const MotionOptions& options,
     winread::Json states = winread::Json::array();
     for (const MotionState& state : run.states)
         states.push_back({{"check", state.step}, {"frame", state.frame}, {"scroll", state.scroll}, {"events", state.events}});
-    const winread::Json out = {{"program", program},
-                               {"seed", options.seed},
-                               {"steps", run.steps},
-                               {"every", options.every},
-                               {"checks", run.checks},
-                               {"pointer notices", run.pointerNotices},
-                               {"differences", differences},
-                               {"states", states}};
-    return winread::JsonText(out);
+    return {{"program", program},
+            {"seed", options.seed},
+            {"steps", run.steps},
+            {"every", options.every},
+            {"checks", run.checks},
+            {"pointer notices", run.pointerNotices},
+            {"differences", differences},
+            {"states", states}};
 }
 
 }  // namespace inspect

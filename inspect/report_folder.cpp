@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "inspect/baseline.h"
+#include "inspect/conditions.h"
 #include "winread/json.h"
 #include "winread/png.h"
 #include "winread/windows.h"
@@ -16,43 +17,11 @@ namespace inspect {
 
 namespace {
 
-bool Failing(const ControlReport& control, const FactLine& fact) {
-    return fact.outcome == Outcome::Differs ||
-           (fact.outcome == Outcome::Unreadable && !ExcusedUnreadable(control.name, fact.fact, fact.why));
-}
-
-std::optional<RECT> ParsePlace(const std::string& text) {
-    int left = 0, top = 0, width = 0, height = 0;
-    char end = 0;
-    if (std::sscanf(text.c_str(), "%d,%d %dx%d%c", &left, &top, &width, &height, &end) != 4) return std::nullopt;
-    return RECT{left, top, left + width, top + height};
-}
-
 void WriteText(const std::wstring& path, const std::string& text) {
     std::ofstream out(path.c_str(), std::ios::binary);
     out << text;
     out.close();
     if (!out) throw std::runtime_error("cannot write " + Utf8(path));
-}
-
-std::string PlatformName() {
-    std::string name;
-    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    using WineVersion = const char*(__cdecl*)();
-    using RtlGetVersion = LONG(WINAPI*)(OSVERSIONINFOW*);
-    if (auto wine = reinterpret_cast<WineVersion>(reinterpret_cast<void*>(GetProcAddress(ntdll, "wine_get_version")))) {
-        name = std::string("Wine ") + wine();
-        name += ", ";
-    }
-    OSVERSIONINFOW version{};
-    version.dwOSVersionInfoSize = sizeof version;
-    auto get = reinterpret_cast<RtlGetVersion>(reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")));
-    if (get && get(&version) == 0)
-        name += "Windows " + std::to_string(version.dwMajorVersion) + "." + std::to_string(version.dwMinorVersion) +
-                " build " + std::to_string(version.dwBuildNumber);
-    else
-        name += "Windows version unreadable (RtlGetVersion)";
-    return name + " (as the inspector's process sees it)";
 }
 
 }  // namespace
@@ -81,14 +50,11 @@ WindowPicture TakeWindowPicture(HWND form, const ControlWindows& windows, const 
     const RECT frame = winread::ScreenRect(form);
     for (const ControlReport& control : report.controls) {
         const FactLine* place = nullptr;
-        bool holds = true;
-        for (const FactLine& fact : control.facts) {
+        for (const FactLine& fact : control.facts)
             if (fact.fact == "rect") place = &fact;
-            holds = holds && !Failing(control, fact);
-        }
         if (!place) continue;
         const auto found = windows.find(control.name);
-        const std::optional<RECT> expected = ParsePlace(place->expected);
+        const std::optional<PlaceBox> expected = ParsePlace(place->expected);
         if (found == windows.end() || !found->second) {
             picture.notDrawn.push_back(control.name + ": no window found");
             continue;
@@ -102,7 +68,7 @@ WindowPicture TakeWindowPicture(HWND form, const ControlWindows& windows, const 
             continue;
         }
         const RECT parent = winread::ClientRectOnScreen(GetAncestor(found->second, GA_PARENT));
-        OverlayBox box{control.name, holds, *expected, std::nullopt};
+        OverlayBox box{control.name, true, expected->Rect(), std::nullopt};
         OffsetRect(&box.expected, parent.left - frame.left, parent.top - frame.top);
         if (place->outcome != Outcome::Ok) {
             RECT actual = winread::ScreenRect(found->second);
@@ -135,28 +101,13 @@ PageHeader HeaderFor(HANDLE program, const std::string& what, const std::string&
     return header;
 }
 
-std::string MarkedMotionJson(const std::string& json, const MotionMarks& marks) {
-    winread::Json out = winread::Json::parse(json);
-    winread::Json& differences = out["differences"];
-    for (size_t i = 0; i < differences.size() && i < marks.marks.size(); ++i)
-        differences[i]["baseline"] = SeenName(marks.marks[i]);
-    winread::Json gone = winread::Json::array();
-    for (const Baseline::Motion& m : marks.gone) gone.push_back({{"step", m.step}, {"what", m.what}, {"controls", m.controls}});
-    out["baseline"] = {{"new", marks.Count(Seen::New)},
-                       {"still there", marks.Count(Seen::Still)},
-                       {"gone", marks.Count(Seen::Gone)},
-                       {"gone differences", gone}};
-    return winread::JsonText(out);
-}
-
 void WriteReportFolder(const std::wstring& dir, const std::string& kind, const PageHeader& header,
-                       const std::string& json, const std::string& html) {
+                       const winread::Json& report, const std::string& html) {
     winread::Json out = {{"schema", kReportSchema},
                          {"kind", kind},
                          {"architecture", header.architecture},
                          {"platform", header.platform},
                          {"date", header.date}};
-    const winread::Json report = winread::Json::parse(json);
     for (const auto& [key, value] : report.items()) out[key] = value;
     WriteText(dir + L"\\report.json", winread::JsonText(out));
     WriteText(dir + L"\\index.html", html);

@@ -20,20 +20,23 @@ const pass = (what) => console.log(`ok   ${what}`);
 const fail = (what) => { console.log(`FAIL ${what}`); failures++; };
 const expect = (condition, what, detail = '') => (condition ? pass(what) : fail(detail ? `${what}: ${detail}` : what));
 
-// The text report: control headings and the differing facts under them.
+// The text report: control headings and the differing facts under them (the groups
+// that one condition explains, before the controls, are not controls).
 function parseText(text) {
   const controls = [], differing = [];
   let current = null;
   const lines = text.split(/\r?\n/);
   for (let i = 0; i < lines.length; i++) {
     const line = lines[i];
+    if (line.startsWith('explained by one condition, ')) { current = null; continue; }
     if (line !== '' && !line.startsWith(' ') && i > 0 && lines[i - 1] === '' &&
-        !/^\d+ facts: /.test(line) && !line.startsWith('against the baseline ') && !line.startsWith('Gone since')) {
+        !/^\d+ facts: /.test(line) && !line.startsWith('against the baseline ') && !line.startsWith('Not read in this run') &&
+        !line.startsWith('warning: ')) {
       current = line;
       controls.push(line);
       continue;
     }
-    const m = /^  (.+?): differs: expected "(.*)", got "(.*)"(?: \[(.*)\])?$/.exec(line);
+    const m = /^  (.+?): differs: expected "(.*)", got "(.*)"(?: \[(.*)\])?(?: \(explained by .*, above\))?$/.exec(line);
     if (m && current) differing.push({ control: current, fact: m[1], expected: m[2], got: m[3], seen: m[4] || '' });
   }
   return { controls, differing };

@@ -125,12 +125,15 @@ std::string Picture(const WindowPicture& picture) {
                       Escaped(picture.file) + "\" width=\"" + std::to_string(picture.width) + "\" height=\"" +
                       std::to_string(picture.height) + "\" alt=\"the window as it was inspected\">\n";
     std::vector<std::string> outside;
+    // The larger boxes first, so that one inside another lies above it and can be hovered.
+    std::vector<std::pair<long long, std::string>> drawn;
     auto draw = [&](const OverlayBox& box, const RECT& rect, const char* place, const std::string& label) {
         if (const std::optional<std::string> arrow = Outside(box, rect, place, label, picture.width, picture.height)) {
-            out += *arrow;
+            drawn.emplace_back(0, *arrow);
             outside.push_back(label + " at " + Place(rect));
         } else {
-            out += Box(box, rect, place, label);
+            drawn.emplace_back(static_cast<long long>(rect.right - rect.left) * (rect.bottom - rect.top),
+                               Box(box, rect, place, label));
         }
     };
     for (const OverlayBox& box : picture.boxes) {
@@ -141,6 +144,8 @@ std::string Picture(const WindowPicture& picture) {
             draw(box, box.expected, "expected", box.control);
         }
     }
+    std::stable_sort(drawn.begin(), drawn.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [area, html] : drawn) out += html;
     out += "</div>\n";
     if (!outside.empty()) {
         out += "<p>Outside the picture (an arrow at its edge points to each):</p>\n<ol class=\"outside-list\">\n";
@@ -175,13 +180,14 @@ std::string FactRow(const Report& report, const std::string& control, const Fact
             last = fact.why;
             break;
     }
+    // Filed under a condition: said beside the fact's name, the cells keep their values.
+    const std::string explained =
+        fact.explainedBy >= 0 ? "<br><small class=\"explained\">explained by " +
+                                    Escaped(report.explanations[static_cast<size_t>(fact.explainedBy)].condition) + " (above)</small>"
+                              : std::string();
     std::string row = "<tr id=\"" + id + "\" class=\"fact " + cls + "\" data-control=\"" + Escaped(control) + "\" data-fact=\"" +
-                      Escaped(fact.fact) + "\"><td>" + Escaped(fact.fact) + "</td><td class=\"outcome\">" + outcome +
+                      Escaped(fact.fact) + "\"><td>" + Escaped(fact.fact) + explained + "</td><td class=\"outcome\">" + outcome +
                       "</td><td class=\"expected\">" + Escaped(fact.expected) + "</td><td class=\"got\">" + Escaped(last) +
-                      (fact.explainedBy >= 0 ? "<br><small class=\"explained\">explained by " +
-                                                   Escaped(report.explanations[static_cast<size_t>(fact.explainedBy)].condition) +
-                                                   " (above)</small>"
-                                             : std::string()) +
                       "</td>";
     if (baselined) row += fact.seen == Seen::Unmatched ? "<td></td>" : SeenCell(fact.seen, fact.before);
     return row + "</tr>\n";

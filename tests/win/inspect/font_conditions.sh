@@ -10,7 +10,8 @@
 #    does not scale, and every place it shows as written is filed under one condition,
 #    the ratio 17/12, at the top of the text report and in report.json; a motion run on
 #    it is refused in one line (255), for every control would be out of place.
-# Each runs in a copy of the tree's prefix and on a display of its own.
+# The raw program's page, with its 61 differences, in headless Chromium (report_page.mjs
+# readable). Each runs in a copy of the tree's prefix and on a display of its own.
 #   font_conditions.sh BUILD_FOLDER i686|x86_64 TREE
 set -uo pipefail
 [ $# -eq 3 ] || { echo "usage: $0 BUILD_FOLDER i686|x86_64 TREE" >&2; exit 2; }
@@ -93,6 +94,11 @@ taller_stand_in() {
     pass "the raw program's $places places are filed under the ratio 17/12, once, before the controls" ||
     { fail "the raw program's places under the ratio: '$heading', $places places, $unexplained not filed under it"
       sed 's/^/  /' "$work/raw.err"; }
+  echo "-- the raw program's page"
+  node "$here/report_page.mjs" "$out/browser-driver" "$work/raw/index.html" "$work/raw.txt" "$work/raw.png" readable |
+    sed 's/^/  /'
+  [ "${PIPESTATUS[0]}" -eq 0 ] && pass "the page with $(grep -c differs: "$work/raw.txt") lines of differences is readable" ||
+    fail "the raw program's page (above)"
   python3 - "$work/raw/report.json" "${explained:-0}" <<'PY' && pass "report.json files the same facts under the same condition" || fail "report.json (above)"
 import json, sys
 report = json.load(open(sys.argv[1], encoding="utf-8"))

@@ -72,6 +72,8 @@ bool Is64BitPlatform() {
 #endif
 }
 
+}  // namespace
+
 std::string ArchitectureOf(HANDLE program) {
     if (!program) return "not read (no program)";
     if (!Is64BitPlatform()) return "32-bit x86";
@@ -80,7 +82,13 @@ std::string ArchitectureOf(HANDLE program) {
     return wow ? "32-bit x86" : "x86-64";
 }
 
-}  // namespace
+std::string InspectorArchitecture() {
+#ifdef _WIN64
+    return "x86-64";
+#else
+    return "32-bit x86";
+#endif
+}
 
 std::string PlatformName() {
     std::string name;
@@ -174,11 +182,7 @@ Conditions ReadConditions(HANDLE program, HWND form, const WrittenLayout& layout
     conditions.frame = FrameDrawnBy(form);
     conditions.theme = Theme();
     conditions.programArchitecture = ArchitectureOf(program);
-#ifdef _WIN64
-    conditions.inspectorArchitecture = "x86-64";
-#else
-    conditions.inspectorArchitecture = "32-bit x86";
-#endif
+    conditions.inspectorArchitecture = InspectorArchitecture();
     conditions.platform = PlatformName();
     conditions.screen = std::to_string(GetSystemMetrics(SM_CXSCREEN)) + "x" + std::to_string(GetSystemMetrics(SM_CYSCREEN));
     return conditions;

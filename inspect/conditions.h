@@ -48,6 +48,10 @@ struct Conditions {
 
 // The platform's name and version as this process reads them.
 std::string PlatformName();
+// "32-bit x86" or "x86-64": a program's (a 32-bit inspector on a 64-bit platform tells
+// a 64-bit program too), and the inspector's own.
+std::string ArchitectureOf(HANDLE program);
+std::string InspectorArchitecture();
 
 // The conditions for a program's window (null before there is one: what the
 // platform gives this process alone).

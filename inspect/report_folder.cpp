@@ -83,13 +83,7 @@ WindowPicture TakeWindowPicture(HWND form, const ControlWindows& windows, const 
 PageHeader HeaderFor(HANDLE program, const std::string& what, const std::string& screen) {
     PageHeader header;
     header.program = what;
-    BOOL wow = FALSE;
-    IsWow64Process(program, &wow);
-#ifdef _WIN64
-    header.architecture = std::string(wow ? "32-bit x86" : "x86-64") + " program; x86-64 inspector";
-#else
-    header.architecture = "32-bit x86 program; 32-bit x86 inspector";
-#endif
+    header.architecture = ArchitectureOf(program) + " program; " + InspectorArchitecture() + " inspector";
     header.platform = PlatformName();
     header.screen = screen;
     SYSTEMTIME now{};

@@ -6,7 +6,8 @@
 #    and Tamarin1 has no difference (its label sizes itself in that face).
 #  - A stand-in with taller lines (tall_font.py: the project's face, its lines 17/12 as
 #    high, named "Ume T Gothic"; a porter's platform may hold such a face): "0" is 17
-#    pixels high against 12. Tamarin1 scales and has no difference; the raw program
+#    pixels high against 12. Tamarin1 scales and has no difference (against a baseline
+#    taken at 12/12 it warns that the screens differ); the raw program
 #    does not scale, and every place it shows as written is filed under one condition,
 #    the ratio 17/12, at the top of the text report and in report.json; a motion run on
 #    it is refused in one line (255), for every control would be out of place.
@@ -72,13 +73,22 @@ without_values() {
 taller_stand_in() {
   cp "$work/ume-tgo.ttf" "$WINEPREFIX/drive_c/windows/Fonts/" &&
     set_font "Ume T Gothic" || { fail "the stand-in could not be set in the prefix copy (see $work/reg.log)"; return; }
-  inspect tamarin --start "$tree/Tamarin1.exe"
-  local line
+  # Against the baseline taken at 12/12: used, with a warning that the text, the JSON
+  # and the page carry.
+  inspect tamarin --start "$tree/Tamarin1.exe" --report "$(win "$work/tamarin")" --baseline "$(win "$work/as-made/report.json")"
+  local line warning
+  warning='warning: the baseline was taken at ratio 12/12 and 96 pixels per inch, this run is at ratio 17/12 and 96: '
+  [ "$(grep -c "^$warning" "$work/tamarin.txt")" -eq 2 ] &&
+    grep -q "\"warning\": \"${warning#warning: }" "$work/tamarin/report.json" &&
+    grep -q "<p class=\"warning\">$warning" "$work/tamarin/index.html" &&
+    pass "a baseline of ratio 12/12 at 17/12: a warning in the text (twice), the JSON and the page" ||
+    fail "the warning for a baseline of another ratio: $(grep -c '^warning: ' "$work/tamarin.txt") lines in the text"
   line=$(font_line tamarin)
   echo "a taller stand-in: $line; $(tail -n 1 "$work/tamarin.txt")"
   [[ "$line" == *' stands in '*'"0" is 17 px high against 12' ]] && pass "the heading says \"0\" is 17 px high against 12" ||
     fail "the font line under a taller stand-in: '$line'"
-  [ "$code" -eq 0 ] && pass "Tamarin1 scales by 17/12 and has no difference" ||
+  [ "$code" -eq 0 ] && [ "$(grep -c '^  [^ ].*: differs: ' "$work/tamarin.txt")" -eq 0 ] &&
+    pass "Tamarin1 scales by 17/12 and has no difference" ||
     { fail "Tamarin1 under the taller stand-in: exit $code"; grep -E 'differs|unreadable \(' "$work/tamarin.txt" | head; }
 
   inspect raw --start "$tree/bench/raw_form.exe" --report "$(win "$work/raw")"
@@ -119,6 +129,14 @@ PY
     { fail "the raw program's motion run at 17/12: exit $code"; tail -n 3 "$work/motion.txt"; }
 }
 
+# The baseline at the ratio the prefix's own font values give, 12/12.
+as_made() {
+  inspect as-made --start "$tree/Tamarin1.exe" --report "$(win "$work/as-made")"
+  [ "$code" -eq 0 ] && grep -q '^  ratio: 12/12 ' "$work/as-made.txt" && pass "Tamarin1 in the prefix as made: 12/12, exit 0" ||
+    fail "Tamarin1 in the prefix as made: exit $code, $(grep -m1 '^  ratio: ' "$work/as-made.txt")"
+}
+
+wine_isolated as_made
 wine_isolated without_values
 wine_isolated taller_stand_in
 echo "reports: $work"

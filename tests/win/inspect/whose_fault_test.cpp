@@ -14,9 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "inspect/facts.h"
 #include "tests/win/harness/harness.h"
 #include "winread/json.h"
 
@@ -30,11 +32,10 @@ struct Difference {
     std::string line;  // as the inspector gave it (its JSON)
 };
 
+// The inspector's place, "left,top widthxheight"; empty where there is none.
 RECT PlaceRect(const std::string& text) {
-    int left = 0, top = 0, width = 0, height = 0;
-    char tail = 0;
-    if (std::sscanf(text.c_str(), "%d,%d %dx%d%c", &left, &top, &width, &height, &tail) != 4) return RECT{};
-    return RECT{left, top, left + width, top + height};
+    const std::optional<inspect::PlaceBox> box = inspect::ParsePlace(text);
+    return box ? box->Rect() : RECT{};
 }
 
 struct MotionResult {

@@ -188,6 +188,21 @@ Conditions ReadConditions(HANDLE program, HWND form, const WrittenLayout& layout
     return conditions;
 }
 
+RunIdentity IdentityFor(const Conditions& conditions, const MotionOptions* motion, bool behaviour) {
+    RunIdentity identity;
+    identity.kind = motion ? "motion" : "at rest";
+    identity.options = behaviour ? "--behaviour" : "";
+    if (motion) {
+        identity.seed = motion->seed;
+        identity.steps = motion->steps;
+        identity.every = motion->every;
+    }
+    identity.programArchitecture = conditions.programArchitecture;
+    identity.pixelsPerInch = conditions.pixelsPerInch;
+    identity.ratio = conditions.Ratio();
+    return identity;
+}
+
 void ExplainByConditions(const Conditions& conditions, const std::vector<ExpectedControl>& asWritten, Report& report) {
     int ratio = -1, architecture = -1;
     if (conditions.zeroHeight != conditions.textHeight) {

@@ -13,6 +13,7 @@
 
 #include "inspect/expectation.h"
 #include "inspect/inspection.h"
+#include "inspect/motion.h"
 #include "inspect/report.h"
 #include "inspect/scaling.h"
 #include "winread/json.h"
@@ -56,6 +57,10 @@ std::string InspectorArchitecture();
 // The conditions for a program's window (null before there is one: what the
 // platform gives this process alone).
 Conditions ReadConditions(HANDLE program, HWND form, const WrittenLayout& layout, const ScreenScale& scale);
+
+// This run's identity, for its report and against a baseline: the kind and options
+// (motion: null at rest), the program's architecture and the screen as read.
+RunIdentity IdentityFor(const Conditions& conditions, const MotionOptions* motion, bool behaviour);
 
 // Files under one explanation each difference that a condition explains:
 //  - at a ratio other than 1, a fact whose reading is what the expectation written

@@ -314,16 +314,7 @@ int Inspect(const Options& options) {
     const inspect::Conditions conditions = inspect::ReadConditions(program->Handle(), window, layout, scale);
     report.conditions = conditions.Lines();
     report.conditionsJson = conditions.AsJson();
-    report.identity.kind = options.motion ? "motion" : "at rest";
-    report.identity.options = options.behaviour ? "--behaviour" : "";
-    if (options.motion) {
-        report.identity.seed = options.motion->seed;
-        report.identity.steps = options.motion->steps;
-        report.identity.every = options.motion->every;
-    }
-    report.identity.programArchitecture = conditions.programArchitecture;
-    report.identity.pixelsPerInch = conditions.pixelsPerInch;
-    report.identity.ratio = conditions.Ratio();
+    report.identity = inspect::IdentityFor(conditions, options.motion ? &*options.motion : nullptr, options.behaviour);
     if (baseline) report.baselineWarning = inspect::CheckIdentity(*baseline, report.identity);
     if (options.motion) return Motion(options, *program, window, reader, expected, asWritten, report, baseline);
 

@@ -280,7 +280,7 @@ wine_env_locale() {  # build folder
 }
 
 # What a good prefix holds; a prefix made for an older one is made anew.
-TAMARIN_PREFIX_MARKER=.tamarin-prefix-v5
+TAMARIN_PREFIX_MARKER=.tamarin-prefix-v6
 # Where Debian's fonts-wine puts the fonts Wine itself ships (Marlett draws the caption
 # buttons of the frames Wine draws); Wine finds them only through a prefix's font path.
 TAMARIN_WINE_FONTS=/usr/share/wine/fonts
@@ -385,13 +385,16 @@ wine_prefix_create() {  # i686 | x86_64, Managed (Y | N)
   fi
   # Managed as the use asks (above); Wine's own fonts found through the prefix's font
   # path, a DOS path (Z: is the root); the window font mapped onto a face of the same
-  # metrics.
+  # metrics; the face the platform draws its own text with (menus, captions, messages:
+  # "MS Shell Dlg", in this locale "MS UI Gothic", neither installed) pinned to a face
+  # the set-up installs, so that no face of the host's takes their place.
   local reg="$WINEPREFIX.reg" fonts="Z:${TAMARIN_WINE_FONTS//\//\\}"
   printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
     '[HKEY_CURRENT_USER\Software\Wine\X11 Driver]' "\"Managed\"=\"$managed\"" '"Decorated"="Y"' '' \
     '[HKEY_CURRENT_USER\Software\Wine\Fonts]' "\"Path\"=\"${fonts//\\/\\\\}\"" '' \
     '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes]' \
-    '"ＭＳ Ｐゴシック"="Ume P Gothic"' '"MS PGothic"="Ume P Gothic"' '' \
+    '"ＭＳ Ｐゴシック"="Ume P Gothic"' '"MS PGothic"="Ume P Gothic"' \
+    '"MS Shell Dlg"="Ume Hy Gothic"' '"MS UI Gothic"="Ume Hy Gothic"' '' \
     '[HKEY_LOCAL_MACHINE\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink]' \
     "\"Tahoma\"=hex(7):$(wine_multi_sz 'ume-pgo4.ttf,Ume P Gothic')" '' |
     iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } > "$reg"
@@ -402,7 +405,8 @@ wine_prefix_create() {  # i686 | x86_64, Managed (Y | N)
   # regedit ends with 0 on a file it could not read; ask for one value of each key.
   local entry key value expected got
   for entry in "HKCU\\Software\\Wine\\X11 Driver|Managed|$managed" "HKCU\\Software\\Wine\\Fonts|Path|$fonts" \
-               'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes|MS PGothic|Ume P Gothic'; do
+               'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes|MS PGothic|Ume P Gothic' \
+               'HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes|MS Shell Dlg|Ume Hy Gothic'; do
     IFS='|' read -r key value expected <<<"$entry"
     got=$(wine_command "$TAMARIN_WINE_X86_64" reg query "$key" /v "$value" 2>>"$log" | tr -d '\r' |
           sed -n "s/^[[:space:]]*$value[[:space:]]\{1,\}REG_SZ[[:space:]]\{1,\}//p")

@@ -200,7 +200,7 @@ wine_server_start() {
 # Signs this script out of the current prefix; where no other script that signed in
 # still runs, ends the server and every program in it, and waits until it has ended.
 wine_server_stop() {
-  [ -n "${WINESERVER:-}" ] && [ -n "${WINEPREFIX:-}" ] || return 0
+  [ -n "${WINESERVER:-}" ] && [ -d "${WINEPREFIX:-}" ] || return 0
   local users="$WINEPREFIX/.tamarin-users" me=$BASHPID
   mkdir -p "$users" 2>/dev/null || return 0
   (
@@ -251,6 +251,7 @@ wine_env_stop() {
   if [ -n "${TAMARIN_WINE_VARIANT:-}" ] &&
      [ "$(cut -d' ' -f1 "$TAMARIN_WINE_VARIANT/.tamarin-owner" 2>/dev/null)" = "$BASHPID" ]; then
     wine_prefix_remove "$TAMARIN_WINE_VARIANT"
+    [ "${WINEPREFIX:-}" != "$TAMARIN_WINE_VARIANT" ] || unset WINEPREFIX
     TAMARIN_WINE_VARIANT=
   fi
   if [ -n "${TAMARIN_XVFB_PID:-}" ] && [ "${TAMARIN_XVFB_OWNER:-}" = "$BASHPID" ]; then

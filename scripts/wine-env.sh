@@ -160,13 +160,11 @@ wine_env_init() {  # build folder [i686 | x86_64, default x86_64] [settings]
     return 1
   fi
   wine_prefix_base "$out" "$arch" || return 1
-  # One variant at a time for each shell: the one it had goes.
-  if [ -n "${TAMARIN_WINE_VARIANT:-}" ] &&
-     [ "$(cut -d' ' -f1 "$TAMARIN_WINE_VARIANT/.tamarin-owner" 2>/dev/null)" = "$BASHPID" ]; then
-    wine_prefix_remove "$TAMARIN_WINE_VARIANT"
+  # One variant at a time for each shell: the one it made before goes.
+  if [ "$(cut -d' ' -f1 "${WINEPREFIX:-}/.tamarin-owner" 2>/dev/null)" = "$BASHPID" ]; then
+    wine_prefix_remove "$WINEPREFIX"
   fi
   wine_prefix_variant "${3:-}" || return 1
-  TAMARIN_WINE_VARIANT=$WINEPREFIX
   echo "== Wine prefix: $WINEPREFIX, a variant of $TAMARIN_WINE_BASE (${3:-its own settings}; $LANG)"
 }
 
@@ -240,19 +238,18 @@ wine_isolated() {  # settings, command...
 }
 
 # Ends what this shell started: the programs it named in TAMARIN_STARTED (process ids),
-# its part of the prefix's server (wine_server_stop), the variant wine_env_init made for
-# it and the virtual display it started. A subshell leaves its parent's to the parent.
+# its part of the prefix's server (wine_server_stop), the variant it made (its
+# WINEPREFIX, where the variant names this shell as its owner) and the virtual display
+# it started. A subshell leaves its parent's to the parent.
 wine_env_stop() {
   local pid
   for pid in ${TAMARIN_STARTED:-}; do
     kill "$pid" 2>/dev/null || true
   done
   wine_server_stop
-  if [ -n "${TAMARIN_WINE_VARIANT:-}" ] &&
-     [ "$(cut -d' ' -f1 "$TAMARIN_WINE_VARIANT/.tamarin-owner" 2>/dev/null)" = "$BASHPID" ]; then
-    wine_prefix_remove "$TAMARIN_WINE_VARIANT"
-    [ "${WINEPREFIX:-}" != "$TAMARIN_WINE_VARIANT" ] || unset WINEPREFIX
-    TAMARIN_WINE_VARIANT=
+  if [ "$(cut -d' ' -f1 "${WINEPREFIX:-}/.tamarin-owner" 2>/dev/null)" = "$BASHPID" ]; then
+    wine_prefix_remove "$WINEPREFIX"
+    unset WINEPREFIX
   fi
   if [ -n "${TAMARIN_XVFB_PID:-}" ] && [ "${TAMARIN_XVFB_OWNER:-}" = "$BASHPID" ]; then
     kill "$TAMARIN_XVFB_PID" 2>/dev/null || true

@@ -20,7 +20,6 @@ TAMARIN_PREFIX_MARKER=.tamarin-prefix-v7
 # Where Debian's fonts-wine puts the fonts Wine itself ships (Marlett draws the caption
 # buttons of the frames Wine draws); Wine finds them only through a prefix's font path.
 TAMARIN_WINE_FONTS=/usr/share/wine/fonts
-TAMARIN_PREFIX_DEFAULTS="base,managed=N,ppi=96,face=Ume Hy Gothic"
 
 # The registry values of settings, one a line: KEY|NAME|DATA (a string), KEY|NAME|dword:N
 # or KEY|NAME|hex(7):BYTES (not read back). Fails on a setting it does not know.
@@ -114,8 +113,8 @@ wine_prefix_settings() {  # prefix, settings
 # each other's files). The commands the making runs do not hold the lock: a server they
 # start outlives it.
 wine_prefix_base() {  # build folder, i686 | x86_64
-  local out=$1 arch=$2 base="$1/wineprefix-$2"
-  local want="$TAMARIN_PREFIX_MARKER $TAMARIN_PREFIX_DEFAULTS"
+  local out=$1 arch=$2 base="$1/wineprefix-$2" defaults="base,managed=N,ppi=96,face=Ume Hy Gothic"
+  local want="$TAMARIN_PREFIX_MARKER $defaults"
   export TAMARIN_WINE_BASE=$base
   if [ "$(cat "$base/.tamarin-base" 2>/dev/null)" = "$want" ] &&
      { [ "$arch" = x86_64 ] || [ -f "$base/drive_c/windows/syswow64/kernel32.dll" ]; }; then
@@ -147,7 +146,7 @@ wine_prefix_base() {  # build folder, i686 | x86_64
       echo "wine-env: $base has an empty 32-bit system folder (syswow64): wineboot could not run 32-bit Wine; is wine32:i386 installed? its output is in $log" >&2
       exit 1
     fi
-    wine_prefix_settings "$base" "$TAMARIN_PREFIX_DEFAULTS" 9>&- || exit 1
+    wine_prefix_settings "$base" "$defaults" 9>&- || exit 1
     echo "$want" >"$base/.tamarin-base"
   ) 9>"$base.lock"
 }

@@ -419,7 +419,31 @@ private:
         if (found >= 0) list_.SetItemIndex(found);
     }
 
-    void ShowItemIndex() { SendMessageW(Handle(), LB_SETCURSEL, list_.ItemIndex(), 0); }
+    // The data's selection shown in the list box. A selection the list box already
+    // shows is not asked for again. Selecting the item that holds the list's focus
+    // rectangle while no item is selected, the platform's list box paints the item
+    // anew and leaves the focus rectangle off the screen (the raw program shows it
+    // with LB_SETCURSEL and with its own type-ahead); so that selection is made
+    // without drawing, and the item is painted whole, as a full repaint draws it.
+    void ShowItemIndex() {
+        HWND list = Handle();
+        const int wanted = list_.ItemIndex();
+        const LRESULT shown = SendMessageW(list, LB_GETCURSEL, 0, 0);
+        if (shown == wanted) return;
+        if (wanted < 0 || shown != LB_ERR || SendMessageW(list, LB_GETCARETINDEX, 0, 0) != wanted) {
+            SendMessageW(list, LB_SETCURSEL, wanted, 0);
+            return;
+        }
+        SendMessageW(list, WM_SETREDRAW, FALSE, 0);
+        SendMessageW(list, LB_SETCURSEL, wanted, 0);
+        SendMessageW(list, WM_SETREDRAW, TRUE, 0);
+        RECT item{};
+        if (SendMessageW(list, LB_GETITEMRECT, wanted, reinterpret_cast<LPARAM>(&item)) != LB_ERR) {
+            InvalidateRect(list, &item, TRUE);
+        } else {
+            InvalidateRect(list, nullptr, TRUE);
+        }
+    }
 
     TListBox& list_;
     ListIncrementalSearch search_;
@@ -496,10 +520,17 @@ private:
         ApplyBounds();
     }
 
+    // The data's selection shown in the combo box; one it already shows is not asked
+    // for again, nor a text its field already holds.
     void ShowItemIndex() {
-        SendMessageW(Handle(), CB_SETCURSEL, combo_.ItemIndex(), 0);
-        // Selecting nothing empties the field; the text stays what the data holds.
-        if (combo_.ItemIndex() < 0) SetWindowTextW(Handle(), AnsiToWin(combo_.Text()).c_str());
+        const int wanted = combo_.ItemIndex();
+        if (SendMessageW(Handle(), CB_GETCURSEL, 0, 0) != wanted) SendMessageW(Handle(), CB_SETCURSEL, wanted, 0);
+        // Selecting nothing (or emptying the list) empties the field; the text stays
+        // what the data holds.
+        if (wanted < 0) {
+            const std::wstring text = AnsiToWin(combo_.Text());
+            if (WindowText(Handle()) != text) SetWindowTextW(Handle(), text.c_str());
+        }
     }
 
     TComboBox& combo_;

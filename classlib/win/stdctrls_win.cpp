@@ -424,7 +424,8 @@ private:
     // rectangle while no item is selected, the platform's list box paints the item
     // anew and leaves the focus rectangle off the screen (the raw program shows it
     // with LB_SETCURSEL and with its own type-ahead); so that selection is made
-    // without drawing, and the item is painted whole, as a full repaint draws it.
+    // without drawing, and the list box (which may have scrolled to the item) is
+    // painted whole, as a full repaint draws it.
     void ShowItemIndex() {
         HWND list = Handle();
         const int wanted = list_.ItemIndex();
@@ -437,12 +438,7 @@ private:
         SendMessageW(list, WM_SETREDRAW, FALSE, 0);
         SendMessageW(list, LB_SETCURSEL, wanted, 0);
         SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-        RECT item{};
-        if (SendMessageW(list, LB_GETITEMRECT, wanted, reinterpret_cast<LPARAM>(&item)) != LB_ERR) {
-            InvalidateRect(list, &item, TRUE);
-        } else {
-            InvalidateRect(list, nullptr, TRUE);
-        }
+        RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
     }
 
     TListBox& list_;

@@ -419,26 +419,11 @@ private:
         if (found >= 0) list_.SetItemIndex(found);
     }
 
-    // The data's selection shown in the list box. A selection the list box already
-    // shows is not asked for again. Selecting the item that holds the list's focus
-    // rectangle while no item is selected, the platform's list box paints the item
-    // anew and leaves the focus rectangle off the screen (the raw program shows it
-    // with LB_SETCURSEL and with its own type-ahead); so that selection is made
-    // without drawing, and the list box (which may have scrolled to the item) is
-    // painted whole, as a full repaint draws it.
+    // The data's selection shown in the list box; one it already shows is not asked
+    // for again.
     void ShowItemIndex() {
-        HWND list = Handle();
         const int wanted = list_.ItemIndex();
-        const LRESULT shown = SendMessageW(list, LB_GETCURSEL, 0, 0);
-        if (shown == wanted) return;
-        if (wanted < 0 || shown != LB_ERR || SendMessageW(list, LB_GETCARETINDEX, 0, 0) != wanted) {
-            SendMessageW(list, LB_SETCURSEL, wanted, 0);
-            return;
-        }
-        SendMessageW(list, WM_SETREDRAW, FALSE, 0);
-        SendMessageW(list, LB_SETCURSEL, wanted, 0);
-        SendMessageW(list, WM_SETREDRAW, TRUE, 0);
-        RedrawWindow(list, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME);
+        if (SendMessageW(Handle(), LB_GETCURSEL, 0, 0) != wanted) SendMessageW(Handle(), LB_SETCURSEL, wanted, 0);
     }
 
     TListBox& list_;

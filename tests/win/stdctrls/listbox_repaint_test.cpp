@@ -5,7 +5,9 @@
 // Tamarin1 and on the hand-written raw program (bench/raw_form.cpp), which builds
 // the same window with the platform's API alone: where the raw program holds, a
 // difference in Tamarin1 is ours; where the raw program differs it is the
-// platform's, and such a case shows that the comparison sees the fault at all.
+// platform's, and such a case shows that the comparison sees the fault at all. A
+// difference of Tamarin1's is taken for the platform's only where the raw program,
+// brought to the same state its own way, differs in the same pixels.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -30,6 +32,9 @@ namespace {
 // in screen coordinates, and are given relative to the window wherever it stands.
 constexpr POINT kRecordedOrigin{212, 114};
 
+// Differs: the platform's fault. For Tamarin1 that means the raw program, given
+// kRawShowsTheFault, differs from its repaint in exactly as many pixels within the
+// same rectangle.
 enum class Expect { Holds, Differs };
 
 // An action as recorded (click X Y | drag X1 Y1 X2 Y2 | key BackSpace | key CHARACTER)
@@ -48,19 +53,22 @@ struct Case {
 };
 
 // The list box holds one item, ListBox; a click below it focuses the list and selects
-// nothing, and the item then holds the list's focus rectangle.
+// nothing, and the item then holds the list's focus rectangle. Selecting that item
+// then (LB_SETCURSEL, or the list box's own type-ahead) paints it anew without its
+// focus rectangle, which a full repaint draws: the platform's fault, shown by the raw
+// program with its own type-ahead.
+const std::vector<Action> kRawShowsTheFault{{"click 548 196", LB_ERR, LB_ERR}, {"key l", 0, 0}};
+
 const Case kCases[] = {
     // Input storms cut down to two actions: Backspace with no search text selects the
     // first item, the one with the focus rectangle; the raw program's own type-ahead
-    // does nothing on Backspace.
+    // does nothing on Backspace, so it holds.
     {"DragFromBelowTheItemOutThenBackspace", {{"drag 548 196 338 462", LB_ERR, LB_ERR}, {"key BackSpace", 0, LB_ERR}},
-     Expect::Holds, Expect::Holds},
+     Expect::Differs, Expect::Holds},
     {"ClickBelowTheItemThenBackspace", {{"click 571 223", LB_ERR, LB_ERR}, {"key BackSpace", 0, LB_ERR}},
-     Expect::Holds, Expect::Holds},
-    // Typing the item's first letter selects it in both: the raw program's own
-    // type-ahead leaves the focus rectangle off the screen (the platform's fault).
-    {"ClickBelowTheItemThenTypeItsLetter", {{"click 548 196", LB_ERR, LB_ERR}, {"key l", 0, 0}}, Expect::Holds,
-     Expect::Differs},
+     Expect::Differs, Expect::Holds},
+    // Typing the item's first letter selects it in both.
+    {"ClickBelowTheItemThenTypeItsLetter", kRawShowsTheFault, Expect::Differs, Expect::Differs},
     // The item already selected and selected again by the search: no fault in either.
     {"ClickTheItemThenBackspace", {{"click 548 190", 0, 0}, {"key BackSpace", 0, 0}}, Expect::Holds, Expect::Holds},
 };
@@ -146,29 +154,32 @@ std::vector<INPUT> EventsOf(const std::string& action, POINT origin) {
     throw std::runtime_error("the action \"" + action + "\" is not one of: click X Y, drag X1 Y1 X2 Y2, key BackSpace, key C");
 }
 
-// Replays the case's actions on the program, comparing the list box with its repaint
-// after each; returns the pixels that differ after the last (or -1 when an earlier
-// step failed).
-int Replay(const Case& c, bool tamarin, const std::wstring& exe, const std::string& tag) {
+// Replays the actions on the program, comparing the list box with its repaint after
+// each; returns the difference after the last (pixels -1 when a step failed, saying
+// why).
+winread::PixelDifference Replay(const std::vector<Action>& actions, bool tamarin, const std::wstring& exe,
+                                const std::string& tag) {
+    winread::PixelDifference failed;
+    failed.pixels = -1;
     Process program(exe);
     const HWND form = program.WaitForMainWindow();
     if (!form) {
         ADD_FAILURE() << tag << ": no main window";
-        return -1;
+        return failed;
     }
     BringToFront(form);
     Settle(program.Handle());
     const HWND list = FindDescendant(form, L"ListBox", L"*");
     if (!list) {
         ADD_FAILURE() << tag << ": no list box";
-        return -1;
+        return failed;
     }
     const RECT frame = winread::ScreenRect(form);
     const POINT origin{frame.left, frame.top};
-    int pixels = -1;
+    winread::PixelDifference last = failed;
     std::string done;
-    for (size_t step = 0; step < c.actions.size(); ++step) {
-        const Action& action = c.actions[step];
+    for (size_t step = 0; step < actions.size(); ++step) {
+        const Action& action = actions[step];
         done += std::string(done.empty() ? "" : ", ") + action.action;
         BringToFront(form);
         winread::Send(EventsOf(action.action, origin));
@@ -177,7 +188,7 @@ int Replay(const Case& c, bool tamarin, const std::wstring& exe, const std::stri
         if (FocusedWindow(form) != list) {
             ADD_FAILURE() << tag << ": after " << done << " the list box does not have the focus; the focus is on "
                           << winread::AsciiOf(ClassOf(FocusedWindow(form)));
-            return -1;
+            return failed;
         }
         // What the action selects: the program took it (and Backspace, in Tamarin1,
         // selects the first item).
@@ -186,48 +197,66 @@ int Replay(const Case& c, bool tamarin, const std::wstring& exe, const std::stri
         if (selected != expected) {
             ADD_FAILURE() << tag << ": after " << done << " the list box's selection is " << selected << ", not "
                           << expected;
-            return -1;
+            return failed;
         }
         const winread::PixelDifference difference =
             CompareWithFullRepaint(program.Handle(), list, tag + "_step" + std::to_string(step + 1));
-        pixels = difference.pixels;
+        const int pixels = difference.pixels;
+        last = difference;
         std::printf("%s: after %s, %d pixels of the list box differ from its repaint%s%s\n", tag.c_str(), done.c_str(),
                     pixels, pixels ? ", within " : "", pixels ? Place(difference.bounds).c_str() : "");
         // Only the last step is where a case may differ: each action alone holds.
-        if (pixels != 0 && step + 1 < c.actions.size()) {
+        if (pixels != 0 && step + 1 < actions.size()) {
             ADD_FAILURE() << tag << ": after " << done << ", " << pixels << " pixels of the list box (at "
                           << Place(winread::ScreenRect(list)) << " on the screen) differ from its repaint, within "
                           << Place(difference.bounds);
-            return -1;
+            return failed;
         }
     }
-    return pixels;
+    return last;
 }
 
 class ListBoxRepaint : public testing::TestWithParam<Case> {};
 
 TEST_P(ListBoxRepaint, OnTheScreenAsAFullRepaintDrawsIt) {
     const Case& c = GetParam();
-    struct Program {
-        bool tamarin;
-        const wchar_t* exe;
-        const char* who;
-        Expect expect;
-    };
-    for (const Program& p : {Program{true, L"Tamarin1.exe", "Tamarin1", c.tamarin},
-                             Program{false, L"bench/raw_form.exe", "the raw program", c.raw}}) {
-        const std::string tag = std::string(c.name) + "_" + (p.tamarin ? "tamarin" : "raw");
-        const int pixels = Replay(c, p.tamarin, BuildPath(p.exe), tag);
-        if (pixels < 0) continue;  // failed, saying why
-        if (p.expect == Expect::Holds) {
-            EXPECT_EQ(0, pixels) << p.who << ": after " << c.actions.size() << " actions (" << c.actions.back().action
-                                 << " last), " << pixels << " pixels of the list box differ from its repaint"
-                                 << " (pictures: " << tag << "_step*.bmp in the artifacts folder)";
-        } else {
-            EXPECT_NE(0, pixels) << p.who << " no longer shows the platform's fault that this case shows: its list "
-                                 << "box is drawn as its repaint draws it after " << c.actions.back().action;
-        }
+    const std::wstring tamarinExe = BuildPath(L"Tamarin1.exe"), rawExe = BuildPath(L"bench/raw_form.exe");
+    const std::string last = c.actions.back().action;
+
+    const std::string rawTag = std::string(c.name) + "_raw";
+    const winread::PixelDifference raw = Replay(c.actions, false, rawExe, rawTag);
+    if (raw.pixels >= 0 && c.raw == Expect::Holds) {
+        EXPECT_EQ(0, raw.pixels) << "the raw program: after " << last << ", " << raw.pixels
+                                 << " pixels of the list box differ from its repaint (pictures: " << rawTag
+                                 << "_step*.bmp in the artifacts folder)";
     }
+    if (raw.pixels >= 0 && c.raw == Expect::Differs) {
+        EXPECT_NE(0, raw.pixels) << "the raw program no longer shows the platform's fault that this case shows: its "
+                                 << "list box is drawn as its repaint draws it after " << last;
+    }
+
+    const std::string tag = std::string(c.name) + "_tamarin";
+    const winread::PixelDifference tamarin = Replay(c.actions, true, tamarinExe, tag);
+    if (tamarin.pixels < 0) return;  // failed, saying why
+    if (c.tamarin == Expect::Holds) {
+        EXPECT_EQ(0, tamarin.pixels) << "Tamarin1: after " << last << ", " << tamarin.pixels
+                                     << " pixels of the list box differ from its repaint (pictures: " << tag
+                                     << "_step*.bmp in the artifacts folder)";
+        return;
+    }
+    // Tamarin1 differs: the platform's only if the raw program, brought to the same
+    // state its own way, differs in the same pixels.
+    const winread::PixelDifference platform =
+        c.raw == Expect::Differs ? raw : Replay(kRawShowsTheFault, false, rawExe, std::string(c.name) + "_raw_fault");
+    if (platform.pixels < 0) return;
+    EXPECT_NE(0, tamarin.pixels) << "Tamarin1 no longer shows the platform's fault after " << last
+                                 << ": update this case (the raw program still differs in " << platform.pixels
+                                 << " pixels)";
+    EXPECT_TRUE(tamarin.pixels == platform.pixels && EqualRect(&tamarin.bounds, &platform.bounds))
+        << "Tamarin1: after " << last << ", " << tamarin.pixels << " pixels within " << Place(tamarin.bounds)
+        << " differ from the repaint, where the raw program shows the platform's fault in " << platform.pixels
+        << " pixels within " << Place(platform.bounds) << ": a difference that is not the platform's (pictures: " << tag
+        << "_step*.bmp in the artifacts folder)";
 }
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }

@@ -81,6 +81,7 @@ wine_prefix_settings() {  # prefix, settings
   # server is ended (-k), which writes the registry out, rather than waited for.
   if ! WINEPREFIX=$prefix wine_command "$TAMARIN_WINE_X86_64" regedit /S "$reg" >"$log" 2>&1; then
     echo "wine-env: regedit could not write the settings '$2' into $prefix; its output is in $log" >&2
+    tail -n 20 "$log" >&2
     return 1
   fi
   WINEPREFIX=$prefix wine_server_command -k >/dev/null 2>&1
@@ -104,6 +105,8 @@ wine_prefix_settings() {  # prefix, settings
   done <<<"$entries"
   WINEPREFIX=$prefix wine_server_command -k >/dev/null 2>&1
   WINEPREFIX=$prefix wine_server_command -w >/dev/null 2>&1
+  # A variant that failed is removed with its log: its end is shown here.
+  [ $code -eq 0 ] || tail -n 20 "$log" >&2
   return $code
 }
 

@@ -2,7 +2,7 @@
 # Windows program, the environment of one use (its prefix, a variant of the
 # architecture's base: scripts/wine-prefix.sh) and the server that the scripts sharing
 # a prefix share. The 32-bit way is in scripts/x86-32.sh, the displays in
-# scripts/wine-display.sh; both are sourced here. Everything started here is stopped
+# scripts/wine-display.sh; all three are sourced here. Everything started here is stopped
 # by wine_env_stop (installed as an EXIT trap).
 
 # Wine's loaders, named here and nowhere else (scripts/build.sh hands them to CMake).

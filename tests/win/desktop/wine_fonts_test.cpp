@@ -86,7 +86,8 @@ TEST(PinnedFace, EachUiNameIsMappedOntoAnInstalledFace) {
         const std::wstring pinned = harness::SubstituteOf(name.c_str());
         ASSERT_FALSE(pinned.empty()) << "the prefix maps it onto no face";
         EXPECT_TRUE(harness::Installed(pinned.c_str())) << "mapped onto " << Utf8(pinned) << ", which is not installed";
-        EXPECT_FALSE(harness::Installed(name.c_str())) << "a face of its own name is installed, which the mapping would hide";
+        EXPECT_FALSE(harness::Installed(name.c_str()))
+            << "a face of its own name is installed, which the mapping would hide";
         const std::wstring family = harness::Realise(pinned.c_str()).family;
         EXPECT_FALSE(family.empty());
         EXPECT_EQ(Utf8(family), Utf8(harness::Realise(name.c_str()).family)) << "mapped onto " << Utf8(pinned);

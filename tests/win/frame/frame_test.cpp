@@ -85,8 +85,8 @@ protected:
                 client.bottom + (FormStyle() & WS_HSCROLL ? HBar() : 0) == height)
                 return;
         }
-        ADD_FAILURE() << "the client area cannot be made " << width << "x" << height << " (it is " << client.right << "x"
-                      << client.bottom << " within the scroll bars)";
+        ADD_FAILURE() << "the client area cannot be made " << width << "x" << height << " (it is " << client.right
+                      << "x" << client.bottom << " within the scroll bars)";
     }
     void RestoreStoredSize() {
         SetWindowPos(window_, nullptr, 0, 0, kStoredWidth, kStoredHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
@@ -131,7 +131,8 @@ TEST_F(Frame, WindowAndClientArea) {
     ClientToScreen(window_, &origin);
     EXPECT_EQ(outer.left + parts.frameWidth, origin.x) << parts.Describe();
     EXPECT_EQ(outer.top + parts.frameHeight + parts.caption + parts.menuBar, origin.y) << parts.Describe();
-    std::cout << "frame parts: " << parts.Describe() << "; client area " << client.right << "x" << client.bottom << "\n";
+    std::cout << "frame parts: " << parts.Describe() << "; client area " << client.right << "x" << client.bottom
+              << "\n";
     HWND status = ChildOfClass(window_, L"msctls_statusbar32");
     ASSERT_NE(nullptr, status);
     EXPECT_EQ(client.bottom - kStatusBarHeight, RectInParent(status).top);
@@ -271,7 +272,8 @@ TEST_F(Frame, AlignedBarsScrollWithTheContent) {
     ASSERT_TRUE(FormStyle() & WS_HSCROLL);
     ASSERT_FALSE(FormStyle() & WS_VSCROLL);
     HWND toolbar = ChildOfClass(window_, L"ToolbarWindow32");
-    EXPECT_EQ(kExtentWidth, RectInParent(toolbar).right - RectInParent(toolbar).left) << "never narrower than the extent";
+    EXPECT_EQ(kExtentWidth, RectInParent(toolbar).right - RectInParent(toolbar).left)
+        << "never narrower than the extent";
     Scroll(WM_HSCROLL, SB_LINEDOWN);
     EXPECT_EQ(-8, RectInParent(toolbar).left) << "an arrow scrolls 8 px";
     EXPECT_EQ(-8, RectInParent(ChildOfClass(window_, L"SysMonthCal32")).left - 392 + 0);

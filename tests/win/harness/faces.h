@@ -23,7 +23,8 @@ inline RealisedFace Realise(const LOGFONTW& wanted) {
     std::vector<char> buffer(GetOutlineTextMetricsW(dc, 0, nullptr));
     auto* metrics = reinterpret_cast<OUTLINETEXTMETRICW*>(buffer.data());
     if (!buffer.empty() && GetOutlineTextMetricsW(dc, static_cast<UINT>(buffer.size()), metrics)) {
-        face.family = reinterpret_cast<const wchar_t*>(buffer.data() + reinterpret_cast<UINT_PTR>(metrics->otmpFamilyName));
+        const UINT_PTR offset = reinterpret_cast<UINT_PTR>(metrics->otmpFamilyName);
+        face.family = reinterpret_cast<const wchar_t*>(buffer.data() + offset);
         face.height = metrics->otmTextMetrics.tmHeight;
     }
     SelectObject(dc, old);

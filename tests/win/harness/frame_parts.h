@@ -37,7 +37,10 @@ inline int MenuBarHeight(HWND window) {
     bar.cbSize = sizeof bar;
     if (GetMenuBarInfo(window, OBJID_MENU, 0, &bar)) return bar.rcBar.bottom - bar.rcBar.top;
     const DWORD style = static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)) & ~WS_VISIBLE;
-    HWND same = CreateWindowExW(0, L"STATIC", L"", style, 0, 0, 618, 491, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    HWND same = CreateWindowExW(0, L"STATIC", L"", style, 0, 0, outer.right - outer.left, outer.bottom - outer.top,
+                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!same) return 0;
     HMENU menu = CreateMenu();
     AppendMenuW(menu, MF_STRING, 1, L"\x30D5\x30A1\x30A4\x30EB(&F)");  // the first item's caption

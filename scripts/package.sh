@@ -102,9 +102,9 @@ strip_into() {  # file in the build folder, zip entry
   local link
   link=$("${objcopy%objcopy}objdump" -s -j .gnu_debuglink "$stage/$entry" 2>&1 |
          sed -n 's/^ [0-9a-f]\+ \(\([0-9a-f]\{2,8\} \)\{1,4\}\) .*/\1/p' | tr -d ' \n' |
-         python3 -c 'import sys; print(bytes.fromhex(sys.stdin.read()).split(b"\0")[0].decode(errors="replace"))')
+         python3 -c 'import sys; print(bytes.fromhex(sys.stdin.read()).split(b"\0")[0].decode(errors="replace"))') || true
   [ "$link" = "$file.debug" ] ||
-    { echo "package: $entry: its debug link names \"$link\", not $file.debug" >&2; exit 1; }
+    { echo "package: $entry: its debug link (section .gnu_debuglink) names \"$link\", not $file.debug" >&2; exit 1; }
 }
 for entry in "${bundle[@]}"; do
   strip_into "$out/${entry#*=}" "${entry%%=*}"

@@ -91,8 +91,10 @@ check_report() {  # n-th report (1..), folder, program, expected differ count, e
      [ "$code" = "$5" ] && { [ -z "$6" ] || [[ "$screen" == *"; ratio $6" ]]; }; then
     pass "$what: $last${6:+; ...ratio $6}"
   else
-    fail "$what; the report:"
-    sed 's/^/  /' <<<"${report:-(none; the run of the guide is in $log)}" | head -n 60
+    fail "$what; the report's first line, screen, differences and last lines:"
+    { grep -m1 '^tamarin-inspect: ' <<<"$report"; echo "$screen"; grep 'differs' <<<"$report" | head -n 20
+      echo "$last"; echo "exit code ${code:-none}"; } | sed 's/^/  /'
+    [ -n "$report" ] || echo "  (no report; the run of the guide is in $log)"
   fi
 }
 check_report 1 i686 Tamarin1.exe 0 0 "$ratio"

@@ -53,7 +53,7 @@ guide=$bundle/README.txt
 section=$(tr -d '\r' <"$guide" | sed -n '/^On Wine, from an empty prefix$/,/^Running the inspector$/p')
 commands=$(sed -n 's/^  \$ //p' <<<"$section")
 said=$(tr -s ' \n' ' ' <<<"$section")
-ratio=$(sed -n 's/.*ends with "ratio \([0-9]*\/[0-9]*\)".*/\1/p' <<<"$said")
+ratio=$(sed -n 's/.*heading (its first lines) says "ratio \([0-9]*\/[0-9]*\)".*/\1/p' <<<"$said")
 raw_count=$(sed -n 's/.*For raw_form\.exe the report lists \([0-9]*\) differences (exit code \([0-9]*\)).*/\1 \2/p' <<<"$said")
 if [ -z "$commands" ] || [ -z "$ratio" ] || [ -z "$raw_count" ]; then
   echo "FAIL the guide's Wine section gives no commands, no ratio or no count for the raw window (commands: $(wc -l <<<"$commands") lines, ratio '${ratio}', raw '${raw_count}')"
@@ -84,15 +84,17 @@ check_report() {  # n-th report (1..), folder, program, expected differ count, e
   local report last screen code
   report=$(tr -d '\r' <"$log" | awk -v n="$1" '/^tamarin-inspect: /{i++} i==n{print} i==n && /^exit code [0-9]+$/{exit}')
   last=$(grep ' facts: ' <<<"$report" | tail -n 1)
-  screen=$(grep '^screen: ' <<<"$report" | head -n 1)
+  # The heading: the lines before the first empty one (the program, the screen and
+  # what else the inspector says of the conditions it ran in).
+  screen=$(awk 'NF == 0 {exit} {print}' <<<"$report" | grep -v '^tamarin-inspect: ')
   code=$(sed -n 's/^exit code \([0-9]*\)$/\1/p' <<<"$report")
   local what="$2/$3: \"$4 differ\", exit code $5${6:+, ratio $6}"
   if grep -q "^tamarin-inspect: .*\\\\$2\\\\$3 (started" <<<"$report" && [[ "$last" == *" $4 differ,"* ]] &&
-     [ "$code" = "$5" ] && { [ -z "$6" ] || [[ "$screen" == *"; ratio $6" ]]; }; then
-    pass "$what: $last${6:+; ...ratio $6}"
+     [ "$code" = "$5" ] && { [ -z "$6" ] || grep -Eq "(^|[^0-9])ratio $6([^0-9]|$)" <<<"$screen"; }; then
+    pass "$what: $last${6:+; ratio $6 in the heading}"
   else
-    fail "$what; the report's first line, screen, differences and last lines:"
-    { grep -m1 '^tamarin-inspect: ' <<<"$report"; echo "$screen"; grep 'differs' <<<"$report" | head -n 20
+    fail "$what; the report's heading, differences and last lines:"
+    { grep -m1 '^tamarin-inspect: ' <<<"$report"; echo "${screen:-(no heading)}"; grep 'differs' <<<"$report" | head -n 20
       echo "$last"; echo "exit code ${code:-none}"; } | sed 's/^/  /'
     [ -n "$report" ] || echo "  (no report; the run of the guide is in $log)"
   fi

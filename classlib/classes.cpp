@@ -168,7 +168,7 @@ int TStrings::Add(const std::string& text) {
 }
 
 void TStrings::Assign(const TStrings& source) {
-    if (&source == this) return;
+    if (&source == this || ToVector() == source.ToVector()) return;
     BeginUpdate();
     Clear();
     for (int i = 0; i < source.Count(); ++i) Add(source.Get(i));

@@ -165,24 +165,19 @@ const ClassInfo& TStatusPanel::StaticClass() {
 }
 
 void TStatusPanel::SetText(const std::string& value) {
-    text_ = value;
-    Changed();
+    if (::Assign(text_, value)) Changed();
 }
 void TStatusPanel::SetWidth(int value) {
-    width_ = value;
-    Changed();
+    if (::Assign(width_, value)) Changed();
 }
 void TStatusPanel::SetAlignment(TAlignment value) {
-    alignment_ = value;
-    Changed();
+    if (::Assign(alignment_, value)) Changed();
 }
 void TStatusPanel::SetBevel(TStatusPanelBevel value) {
-    bevel_ = value;
-    Changed();
+    if (::Assign(bevel_, value)) Changed();
 }
 void TStatusPanel::SetStyle(TStatusPanelStyle value) {
-    style_ = value;
-    Changed();
+    if (::Assign(style_, value)) Changed();
 }
 
 const ClassInfo& TStatusPanels::StaticClass() {

@@ -68,10 +68,11 @@ TAMARIN_SETTER(TControl, Caption, const std::string&, text_)
 TAMARIN_SETTER(TControl, Visible, bool, visible_)
 TAMARIN_SETTER(TControl, Enabled, bool, enabled_)
 
+// A colour of its own: no longer the parent's.
 void TControl::SetColor(TColor value) {
-    parentColor_ = false;
     if (!Assign(color_, value)) return;
     Changed(prop::Color);
+    if (Assign(parentColor_, false)) Changed(prop::ParentColor);
     if (auto* self = dynamic_cast<TWinControl*>(this)) self->ColorChangedForChildren();
 }
 
@@ -108,8 +109,8 @@ void TControl::ParentFontChanged() {
 }
 
 void TControl::FontChanged() {
-    if (!takingParentFont_) parentFont_ = false;
     Changed(prop::Font);
+    if (!takingParentFont_ && Assign(parentFont_, false)) Changed(prop::ParentFont);
 }
 
 TAMARIN_SETTER(TControl, Align, TAlign, align_)
@@ -117,8 +118,9 @@ TAMARIN_SETTER(TControl, Anchors, uint32_t, anchors_)
 TAMARIN_SETTER(TControl, Hint, const std::string&, hint_)
 
 void TControl::SetShowHint(bool value) {
-    parentShowHint_ = false;
-    if (Assign(showHint_, value)) Changed(prop::ShowHint);
+    if (!Assign(showHint_, value)) return;
+    Changed(prop::ShowHint);
+    if (Assign(parentShowHint_, false)) Changed(prop::ParentShowHint);
 }
 
 TAMARIN_SETTER(TControl, ParentShowHint, bool, parentShowHint_)
@@ -195,8 +197,9 @@ void TWinControl::SetTabOrder(int value) {
         return;
     }
     if (!Parent()) return;
+    const int before = TabOrder();
     Parent()->MoveInTabList(this, value);
-    Changed(prop::TabOrder);
+    if (TabOrder() != before) Changed(prop::TabOrder);
 }
 
 void TWinControl::MoveInTabList(TWinControl* child, int position) {
@@ -223,8 +226,9 @@ TAMARIN_SETTER(TWinControl, TabStop, bool, tabStop_)
 TAMARIN_SETTER(TWinControl, ParentCtl3D, bool, parentCtl3D_)
 
 void TWinControl::SetCtl3D(bool value) {
-    parentCtl3D_ = false;
-    if (Assign(ctl3D_, value)) Changed(prop::Ctl3D);
+    if (!Assign(ctl3D_, value)) return;
+    Changed(prop::Ctl3D);
+    if (Assign(parentCtl3D_, false)) Changed(prop::ParentCtl3D);
 }
 
 void TWinControl::FontChanged() {

@@ -52,29 +52,22 @@ void TFont::Changed() {
 }
 
 void TFont::SetCharset(int value) {
-    charset_ = value & 0xFF;
-    Changed();
+    if (::Assign(charset_, value & 0xFF)) Changed();
 }
 void TFont::SetColor(TColor value) {
-    color_ = value;
-    Changed();
+    if (::Assign(color_, value)) Changed();
 }
 void TFont::SetHeight(int value) {
-    height_ = value;
-    Changed();
+    if (::Assign(height_, value)) Changed();
 }
 void TFont::SetName(const std::string& value) {
-    if (value.empty()) return;
-    name_ = value;
-    Changed();
+    if (!value.empty() && ::Assign(name_, value)) Changed();
 }
 void TFont::SetStyle(uint32_t value) {
-    style_ = value & 0xF;
-    Changed();
+    if (::Assign(style_, value & 0xF)) Changed();
 }
 void TFont::SetPitch(TFontPitch value) {
-    pitch_ = value;
-    Changed();
+    if (::Assign(pitch_, value)) Changed();
 }
 
 int TFont::Size() const { return -ScaleRound(height_, 72, pixelsPerInch_); }
@@ -82,6 +75,7 @@ int TFont::Size() const { return -ScaleRound(height_, 72, pixelsPerInch_); }
 void TFont::SetSize(int points) { SetHeight(-ScaleRound(points, pixelsPerInch_, 72)); }
 
 void TFont::Assign(const TFont& source) {
+    if (SameAs(source) && pixelsPerInch_ == source.pixelsPerInch_) return;
     charset_ = source.charset_;
     color_ = source.color_;
     height_ = source.height_;

@@ -177,15 +177,15 @@ TMenuItemAutoFlag ItemFlag(TMenuAutoFlag value) {
 }  // namespace
 
 void TMenu::SetAutoHotkeys(TMenuAutoFlag value) {
-    autoHotkeys_ = value;
+    const bool changed = ::Assign(autoHotkeys_, value);
     root_->SetAutoHotkeys(ItemFlag(value));
-    MenuChanged(root_, prop::AutoHotkeys);
+    if (changed) MenuChanged(root_, prop::AutoHotkeys);
 }
 
 void TMenu::SetAutoLineReduction(TMenuAutoFlag value) {
-    autoLineReduction_ = value;
+    const bool changed = ::Assign(autoLineReduction_, value);
     root_->SetAutoLineReduction(ItemFlag(value));
-    MenuChanged(root_, prop::AutoLineReduction);
+    if (changed) MenuChanged(root_, prop::AutoLineReduction);
 }
 
 void TMenu::MenuChanged(TMenuItem* item, const char* what) {

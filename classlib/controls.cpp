@@ -65,8 +65,6 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 }
 
 TAMARIN_SETTER(TControl, Caption, const std::string&, text_)
-TAMARIN_SETTER(TControl, Visible, bool, visible_)
-TAMARIN_SETTER(TControl, Enabled, bool, enabled_)
 
 // A colour of its own: no longer the parent's.
 void TControl::SetColor(TColor value) {
@@ -91,6 +89,8 @@ void TControl::ParentColorChanged() {
     }
 }
 
+TFont* TControl::Font() const { return font_.get(); }
+
 void TControl::SetFont(TFont* value) {
     if (value && value != font_.get()) font_->Assign(*value);
 }
@@ -113,9 +113,6 @@ void TControl::FontChanged() {
     if (!takingParentFont_ && Assign(parentFont_, false)) Changed(prop::ParentFont);
 }
 
-TAMARIN_SETTER(TControl, Align, TAlign, align_)
-TAMARIN_SETTER(TControl, Anchors, uint32_t, anchors_)
-TAMARIN_SETTER(TControl, Hint, const std::string&, hint_)
 
 void TControl::SetShowHint(bool value) {
     if (!Assign(showHint_, value)) return;
@@ -123,12 +120,8 @@ void TControl::SetShowHint(bool value) {
     if (Assign(parentShowHint_, false)) Changed(prop::ParentShowHint);
 }
 
-TAMARIN_SETTER(TControl, ParentShowHint, bool, parentShowHint_)
 
-TAMARIN_SETTER(TControl, Cursor, int, cursor_)
-TAMARIN_SETTER(TControl, HelpContext, int, helpContext_)
 
-TAMARIN_SETTER(TControl, DragMode, TDragMode, dragMode_)
 
 void TControl::SetName(const std::string& name) {
     const bool renameCaption = captionFollowsName_ && !HasState(csLoading) && !Name().empty() && Name() == text_;
@@ -222,8 +215,6 @@ void TWinControl::FixupTabList() {
         if (slots[static_cast<size_t>(i)]) MoveInTabList(slots[static_cast<size_t>(i)], i);
 }
 
-TAMARIN_SETTER(TWinControl, TabStop, bool, tabStop_)
-TAMARIN_SETTER(TWinControl, ParentCtl3D, bool, parentCtl3D_)
 
 void TWinControl::SetCtl3D(bool value) {
     if (!Assign(ctl3D_, value)) return;

@@ -3,6 +3,7 @@
 // setter stores a value.
 #pragma once
 
+#include <type_traits>
 #include <utility>
 
 namespace prop {
@@ -237,6 +238,10 @@ inline constexpr char WordWrap[] = "WordWrap";
 inline constexpr char Wrap[] = "Wrap";
 inline constexpr char Wrapable[] = "Wrapable";
 }  // namespace prop
+
+// How a property's value is passed: scalars by value, the rest by const reference.
+template <class T>
+using PropArg = std::conditional_t<std::is_scalar_v<T>, T, const T&>;
 
 // Stores a new value; returns false, changing nothing, when it equals the stored one.
 template <class V, class U>

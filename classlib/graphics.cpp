@@ -32,18 +32,7 @@ const IdentInfo CharsetIdents{
 const EnumInfo FontStyleType{"TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}};
 const EnumInfo FontPitchType{"TFontPitch", {"fpDefault", "fpVariable", "fpFixed"}};
 
-const ClassInfo& TFont::StaticClass() {
-    static const auto info = ClassBuilder<TFont>("TFont", &TPersistent::StaticClass(), "Graphics")
-                                 .Integer(prop::Charset, &TFont::Charset, &TFont::SetCharset, &CharsetIdents)
-                                 .Integer(prop::Color, &TFont::Color, &TFont::SetColor, &ColorIdents)
-                                 .Integer(prop::Height, &TFont::Height, &TFont::SetHeight)
-                                 .String(prop::Name, &TFont::Name, &TFont::SetName)
-                                 .Enum(prop::Pitch, FontPitchType, &TFont::Pitch, &TFont::SetPitch)
-                                 .Integer(prop::Size, &TFont::Size, &TFont::SetSize)
-                                 .Set(prop::Style, FontStyleType, &TFont::Style, &TFont::SetStyle)
-                                 .Build();
-    return *info;
-}
+TAMARIN_CLASS_INFO(TFont, TPersistent, "Graphics", TFONT_PROPERTIES)
 
 TFont::TFont() : pixelsPerInch_(CurrentPlatform().ScreenPixelsPerInch()) {}
 
@@ -54,22 +43,12 @@ void TFont::Changed() {
 void TFont::SetCharset(int value) {
     if (::Assign(charset_, value & 0xFF)) Changed();
 }
-void TFont::SetColor(TColor value) {
-    if (::Assign(color_, value)) Changed();
-}
-void TFont::SetHeight(int value) {
-    if (::Assign(height_, value)) Changed();
-}
 void TFont::SetName(const std::string& value) {
     if (!value.empty() && ::Assign(name_, value)) Changed();
 }
 void TFont::SetStyle(uint32_t value) {
     if (::Assign(style_, value & 0xF)) Changed();
 }
-void TFont::SetPitch(TFontPitch value) {
-    if (::Assign(pitch_, value)) Changed();
-}
-
 int TFont::Size() const { return -ScaleRound(height_, 72, pixelsPerInch_); }
 
 void TFont::SetSize(int points) { SetHeight(-ScaleRound(points, pixelsPerInch_, 72)); }

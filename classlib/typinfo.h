@@ -474,7 +474,7 @@ private:
 public:                                                                          \
     PropArg<Type> Name() const { return member; }                               \
     void Set##Name(PropArg<Type> value) {                                        \
-        if (Assign(member, value)) Changed(prop::Name);                          \
+        if (::Assign(member, value)) Changed(prop::Name);                        \
     }                                                                            \
                                                                                  \
 private:                                                                         \

@@ -226,35 +226,29 @@ TRichEdit::TRichEdit(TComponent* owner) : TCustomMemo(owner) {}
 
 TAMARIN_CLASS_INFO(TTrackBar, TWinControl, "ComCtrls", TTRACKBAR_PROPERTIES)
 
-TTrackBar::TTrackBar(TComponent* owner) : TWinControl(owner) {
+TTrackBar::TTrackBar(TComponent* owner) : TRangeControl(owner, 0, 10, false) {
     InitBounds(0, 0, 150, 45);
     InitColor(clBtnFace, false);
     InitTabStop(true);
 }
 
-TAMARIN_RANGE_SETTERS(TTrackBar)
-
 // ---- progress bar
 
 TAMARIN_CLASS_INFO(TProgressBar, TWinControl, "ComCtrls", TPROGRESSBAR_PROPERTIES)
 
-TProgressBar::TProgressBar(TComponent* owner) : TWinControl(owner) {
+TProgressBar::TProgressBar(TComponent* owner) : TRangeControl(owner, 0, 100, false) {
     InitBounds(0, 0, 150, 16);
     InitColor(clBtnFace, false);
 }
-
-TAMARIN_RANGE_SETTERS(TProgressBar)
 
 // ---- up-down
 
 TAMARIN_CLASS_INFO(TUpDown, TWinControl, "ComCtrls", TUPDOWN_PROPERTIES)
 
-TUpDown::TUpDown(TComponent* owner) : TWinControl(owner) {
+TUpDown::TUpDown(TComponent* owner) : TRangeControl(owner, 0, 100, true) {
     InitBounds(0, 0, 17, 25);
     InitColor(clBtnFace, false);
 }
-
-TAMARIN_RANGE_SETTERS(TUpDown)
 
 void TUpDown::SetAssociate(TWinControl* value) {
     if (Assign(associate_, value == this ? nullptr : value)) Changed(prop::Associate);

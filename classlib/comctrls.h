@@ -269,23 +269,11 @@ extern const EnumInfo TickStyleType;
     P(plain, TTickMark, TickMarks, tickMarks_, TTickMark::tmBottomRight, TickMarkType)                                     \
     P(plain, TTickStyle, TickStyle, tickStyle_, TTickStyle::tsAuto, TickStyleType)
 
-class TTrackBar : public TWinControl {
+class TTrackBar : public TRangeControl {
     TAMARIN_CLASS(TTrackBar)
     TAMARIN_PROPERTIES(TTRACKBAR_PROPERTIES)
 public:
     explicit TTrackBar(TComponent* owner);
-    int Min() const { return range_.Min(); }
-    void SetMin(int value);
-    int Max() const { return range_.Max(); }
-    void SetMax(int value);
-    // Min, Max and Position follow the one range rule (classlib/ranges.h).
-    int Position() const { return range_.Position(); }
-    void SetPosition(int value);
-
-    void Loaded() override;
-
-private:
-    RangeRule range_{0, 10, false};
 };
 
 enum class TProgressBarOrientation { pbHorizontal, pbVertical };
@@ -303,23 +291,11 @@ extern const EnumInfo ProgressBarOrientationType;
     P(plain, bool, Smooth, smooth_, false)                                                                                          \
     P(plain, int, Step, step_, 10)
 
-class TProgressBar : public TWinControl {
+class TProgressBar : public TRangeControl {
     TAMARIN_CLASS(TProgressBar)
     TAMARIN_PROPERTIES(TPROGRESSBAR_PROPERTIES)
 public:
     explicit TProgressBar(TComponent* owner);
-    int Min() const { return range_.Min(); }
-    void SetMin(int value);
-    int Max() const { return range_.Max(); }
-    void SetMax(int value);
-    // Min, Max and Position follow the one range rule (classlib/ranges.h).
-    int Position() const { return range_.Position(); }
-    void SetPosition(int value);
-
-    void Loaded() override;
-
-private:
-    RangeRule range_{0, 100, false};
 };
 
 enum class TUDOrientation { udHorizontal, udVertical };
@@ -343,24 +319,12 @@ extern const EnumInfo UDAlignButtonType;
     P(plain, bool, Thousands, thousands_, true)                                                        \
     P(plain, bool, Wrap, wrap_, false)
 
-class TUpDown : public TWinControl {
+class TUpDown : public TRangeControl {
     TAMARIN_CLASS(TUpDown)
     TAMARIN_PROPERTIES(TUPDOWN_PROPERTIES)
 public:
-    explicit TUpDown(TComponent* owner);
-    int Min() const { return range_.Min(); }
-    void SetMin(int value);
-    int Max() const { return range_.Max(); }
-    void SetMax(int value);
-    // Min, Max and Position follow the one range rule (classlib/ranges.h).
-    int Position() const { return range_.Position(); }
-    void SetPosition(int value);
-    void Notification(TComponent* component, TOperation operation) override;
-
-    void Loaded() override;
-
-private:
     // The up-down alone may run backwards (Min above Max: the up arrow then counts
     // down), as the platform's up-down does; a bar has no such direction.
-    RangeRule range_{0, 100, true};
+    explicit TUpDown(TComponent* owner);
+    void Notification(TComponent* component, TOperation operation) override;
 };

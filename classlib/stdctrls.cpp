@@ -142,10 +142,8 @@ void TComboBox::SetItemIndex(int value) {
 
 TAMARIN_CLASS_INFO(TScrollBar, TWinControl, "StdCtrls", TSCROLLBAR_PROPERTIES)
 
-TScrollBar::TScrollBar(TComponent* owner) : TWinControl(owner) {
+TScrollBar::TScrollBar(TComponent* owner) : TRangeControl(owner, 0, 100, false) {
     InitBounds(0, 0, 121, 17);
     InitColor(clBtnHighlight, false);
     InitTabStop(true);
 }
-
-TAMARIN_RANGE_SETTERS(TScrollBar)

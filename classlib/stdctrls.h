@@ -262,21 +262,9 @@ private:
     P(publish, Position)                                                                   \
     P(plain, int, SmallChange, smallChange_, 1)
 
-class TScrollBar : public TWinControl {
+class TScrollBar : public TRangeControl {
     TAMARIN_CLASS(TScrollBar)
     TAMARIN_PROPERTIES(TSCROLLBAR_PROPERTIES)
 public:
     explicit TScrollBar(TComponent* owner);
-    int Min() const { return range_.Min(); }
-    void SetMin(int value);
-    int Max() const { return range_.Max(); }
-    void SetMax(int value);
-    // Min, Max and Position follow the one range rule (classlib/ranges.h).
-    int Position() const { return range_.Position(); }
-    void SetPosition(int value);
-
-    void Loaded() override;
-
-private:
-    RangeRule range_{0, 100, false};
 };

@@ -21,8 +21,7 @@ extern const EnumInfo ButtonStyleType;
     P(plain, TButtonStyle, Style, style_, TButtonStyle::bsAutoDetect, ButtonStyleType)
 
 class TBitBtn : public TButton {
-    TAMARIN_CLASS(TBitBtn)
-    TAMARIN_PROPERTIES(TBITBTN_PROPERTIES)
+    TAMARIN_CLASS(TBitBtn, TBITBTN_PROPERTIES)
 public:
     explicit TBitBtn(TComponent* owner);
     bool GlyphEmpty() const { return true; }
@@ -44,8 +43,7 @@ public:
     P(plain, bool, Transparent, transparent_, true)
 
 class TSpeedButton : public TGraphicControl {
-    TAMARIN_CLASS(TSpeedButton)
-    TAMARIN_PROPERTIES(TSPEEDBUTTON_PROPERTIES)
+    TAMARIN_CLASS(TSpeedButton, TSPEEDBUTTON_PROPERTIES)
 public:
     explicit TSpeedButton(TComponent* owner);
     bool GlyphEmpty() const { return true; }

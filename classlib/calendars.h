@@ -15,8 +15,7 @@ class TCommonCalendar;
     P(plain, TColor, TrailingTextColor, trailingTextColor_, clInactiveCaptionText, &ColorIdents)
 
 class TMonthCalColors : public TPersistent {
-    TAMARIN_CLASS(TMonthCalColors)
-    TAMARIN_PROPERTIES(TMONTHCALCOLORS_PROPERTIES)
+    TAMARIN_CLASS(TMonthCalColors, TMONTHCALCOLORS_PROPERTIES)
 public:
     // owner: the calendar that shows the colours, told of every change.
     explicit TMonthCalColors(TCommonCalendar* owner) : owner_(owner) {}
@@ -45,8 +44,7 @@ public:
     P(plain, double, MinDate, minDate_, 0)
 
 class TCommonCalendar : public TWinControl {
-    TAMARIN_CLASS(TCommonCalendar)
-    TAMARIN_PROPERTIES(TCOMMONCALENDAR_PROPERTIES)
+    TAMARIN_CLASS(TCommonCalendar, TCOMMONCALENDAR_PROPERTIES)
 public:
     // Registers the platform's date classes first; EComponentError when that fails.
     explicit TCommonCalendar(TComponent* owner);
@@ -77,7 +75,7 @@ extern const EnumInfo DateTimeKindType;
     P(group, Control)                                                                                    \
     P(group, Tab)                                                                                        \
     P(plain, TDTCalAlignment, CalAlignment, calAlignment_, TDTCalAlignment::dtaLeft, DTCalAlignmentType) \
-    P(readonly, CalColors)                                                                                \
+    P(readonly, CalColors)                                                                               \
     P(publish, Date)                                                                                     \
     P(publish, Time)                                                                                     \
     P(plain, bool, Checked, checked_, true)                                                              \
@@ -91,8 +89,7 @@ extern const EnumInfo DateTimeKindType;
     P(plain, bool, ShowCheckbox, showCheckbox_, false)
 
 class TDateTimePicker : public TCommonCalendar {
-    TAMARIN_CLASS(TDateTimePicker)
-    TAMARIN_PROPERTIES(TDATETIMEPICKER_PROPERTIES)
+    TAMARIN_CLASS(TDateTimePicker, TDATETIMEPICKER_PROPERTIES)
 public:
     explicit TDateTimePicker(TComponent* owner);
     // Keeps the whole days held and takes the time of day of the value; nothing
@@ -112,7 +109,7 @@ extern const EnumInfo CalDayOfWeekType;
     P(group, Control)                                                                                           \
     P(group, Tab)                                                                                               \
     P(plain, bool, AutoSize, autoSize_, false)                                                                  \
-    P(readonly, CalColors)                                                                                       \
+    P(readonly, CalColors)                                                                                      \
     P(publish, Date)                                                                                            \
     P(plain, TCalDayOfWeek, FirstDayOfWeek, firstDayOfWeek_, TCalDayOfWeek::dowLocaleDefault, CalDayOfWeekType) \
     P(publish, MaxDate)                                                                                         \
@@ -124,8 +121,7 @@ extern const EnumInfo CalDayOfWeekType;
     P(plain, bool, WeekNumbers, weekNumbers_, false)
 
 class TMonthCalendar : public TCommonCalendar {
-    TAMARIN_CLASS(TMonthCalendar)
-    TAMARIN_PROPERTIES(TMONTHCALENDAR_PROPERTIES)
+    TAMARIN_CLASS(TMonthCalendar, TMONTHCALENDAR_PROPERTIES)
 public:
     explicit TMonthCalendar(TComponent* owner);
 };

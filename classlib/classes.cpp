@@ -44,12 +44,7 @@ bool IsValidIdent(std::string_view name) {
 
 // ---- TComponent
 
-const ClassInfo& TComponent::StaticClass() {
-    static const auto info = ClassBuilder<TComponent>("TComponent", &TPersistent::StaticClass(), "Classes")
-                                 .Integer(prop::Tag, &TComponent::Tag, &TComponent::SetTag)
-                                 .Build();
-    return *info;
-}
+TAMARIN_CLASS_INFO(TComponent, TPersistent, "Classes", TCOMPONENT_PROPERTIES)
 
 TComponent::TComponent(TComponent* owner) {
 #ifdef TAMARIN_TEST_HOOKS
@@ -58,7 +53,6 @@ TComponent::TComponent(TComponent* owner) {
     if (owner) owner->InsertComponent(this);
 }
 
-TAMARIN_SETTER(TComponent, Tag, int32_t, tag_)
 
 TComponent::~TComponent() {
     DestroyComponents();

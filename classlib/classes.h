@@ -45,8 +45,10 @@ enum ComponentStateFlag : uint32_t {
 
 enum class TOperation { opInsert, opRemove };
 
+#define TCOMPONENT_PROPERTIES(P) P(plain, int32_t, Tag, tag_, 0)
+
 class TComponent : public TPersistent {
-    TAMARIN_CLASS(TComponent)
+    TAMARIN_CLASS(TComponent, TCOMPONENT_PROPERTIES)
 public:
     explicit TComponent(TComponent* owner);
     ~TComponent() override;
@@ -68,8 +70,6 @@ public:
     bool HasState(uint32_t flags) const { return (state_ & flags) != 0; }
     void SetState(uint32_t flags) { state_ |= flags; }
     void ClearState(uint32_t flags) { state_ &= ~flags; }
-    int32_t Tag() const { return tag_; }
-    void SetTag(int32_t value);
     // Design-surface position of a component that is not a control; no effect at run time.
     int16_t DesignLeft() const { return designLeft_; }
     int16_t DesignTop() const { return designTop_; }
@@ -85,7 +85,7 @@ public:
 
 protected:
     // Tells whoever shows the component that a published property changed (the
-    // setters' one announcement, as TAMARIN_SETTER makes it); nobody by default.
+    // setters' one announcement, as a plain property's setter makes it); nobody by default.
     virtual void Changed(const char* /*propertyName*/) {}
     // Marks this component and everything it owns as being destroyed, then destroys
     // the owned components. Derived destructors call it first, while their data lives.
@@ -101,7 +101,6 @@ private:
     std::vector<TComponent*> components_;
     std::string name_;
     uint32_t state_ = 0;
-    int32_t tag_ = 0;
     int16_t designLeft_ = 0;
     int16_t designTop_ = 0;
 };

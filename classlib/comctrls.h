@@ -38,8 +38,7 @@ extern const EnumInfo ToolButtonStyleType;
 
 // Not scaled with the layout: its size follows its buttons.
 class TToolBar : public TCustomControl {
-    TAMARIN_CLASS(TToolBar)
-    TAMARIN_PROPERTIES(TTOOLBAR_PROPERTIES)
+    TAMARIN_CLASS(TToolBar, TTOOLBAR_PROPERTIES)
 public:
     explicit TToolBar(TComponent* owner);
     ~TToolBar() override;
@@ -72,8 +71,7 @@ private:
     P(plain, bool, Wrap, wrap_, false)
 
 class TToolButton : public TGraphicControl {
-    TAMARIN_CLASS(TToolButton)
-    TAMARIN_PROPERTIES(TTOOLBUTTON_PROPERTIES)
+    TAMARIN_CLASS(TToolButton, TTOOLBUTTON_PROPERTIES)
 public:
     explicit TToolButton(TComponent* owner);
     ~TToolButton() override;
@@ -96,7 +94,7 @@ enum class TStatusPanelBevel { pbNone, pbLowered, pbRaised };
 extern const EnumInfo StatusPanelBevelType;
 
 // TStatusPanel's published properties.
-#define TSTATUSPANEL_PROPERTIES(P)                                                                  \
+#define TSTATUSPANEL_PROPERTIES(P)                                                                 \
     P(plain, TAlignment, Alignment, alignment_, TAlignment::taLeftJustify, AlignmentType)          \
     P(plain, TStatusPanelBevel, Bevel, bevel_, TStatusPanelBevel::pbLowered, StatusPanelBevelType) \
     P(plain, TStatusPanelStyle, Style, style_, TStatusPanelStyle::psText, StatusPanelStyleType)    \
@@ -104,8 +102,7 @@ extern const EnumInfo StatusPanelBevelType;
     P(plain, int, Width, width_, 50)
 
 class TStatusPanel : public TCollectionItem {
-    TAMARIN_CLASS(TStatusPanel)
-    TAMARIN_PROPERTIES(TSTATUSPANEL_PROPERTIES)
+    TAMARIN_CLASS(TStatusPanel, TSTATUSPANEL_PROPERTIES)
 public:
     using TCollectionItem::TCollectionItem;
 };
@@ -132,8 +129,7 @@ protected:
 
 // Scaled in its Top only; its height follows the system font.
 class TStatusBar : public TWinControl {
-    TAMARIN_CLASS(TStatusBar)
-    TAMARIN_PROPERTIES(TSTATUSBAR_PROPERTIES)
+    TAMARIN_CLASS(TStatusBar, TSTATUSBAR_PROPERTIES)
 public:
     explicit TStatusBar(TComponent* owner);
     TStatusPanels* Panels() const { return panels_.get(); }
@@ -159,8 +155,7 @@ class TPageControl;
     P(plain, bool, TabVisible, tabVisible_, true)
 
 class TTabSheet : public TWinControl {
-    TAMARIN_CLASS(TTabSheet)
-    TAMARIN_PROPERTIES(TTABSHEET_PROPERTIES)
+    TAMARIN_CLASS(TTabSheet, TTABSHEET_PROPERTIES)
 public:
     explicit TTabSheet(TComponent* owner);
     ~TTabSheet() override;
@@ -198,8 +193,7 @@ extern const EnumInfo TabPositionType;
     P(plain, int, TabWidth, tabWidth_, 0)
 
 class TPageControl : public TWinControl {
-    TAMARIN_CLASS(TPageControl)
-    TAMARIN_PROPERTIES(TPAGECONTROL_PROPERTIES)
+    TAMARIN_CLASS(TPageControl, TPAGECONTROL_PROPERTIES)
 public:
     explicit TPageControl(TComponent* owner);
     ~TPageControl() override;
@@ -237,8 +231,7 @@ private:
     P(publish, WordWrap)
 
 class TRichEdit : public TCustomMemo {
-    TAMARIN_CLASS(TRichEdit)
-    TAMARIN_PROPERTIES(TRICHEDIT_PROPERTIES)
+    TAMARIN_CLASS(TRichEdit, TRICHEDIT_PROPERTIES)
 public:
     explicit TRichEdit(TComponent* owner);
 };
@@ -270,8 +263,7 @@ extern const EnumInfo TickStyleType;
     P(plain, TTickStyle, TickStyle, tickStyle_, TTickStyle::tsAuto, TickStyleType)
 
 class TTrackBar : public TRangeControl {
-    TAMARIN_CLASS(TTrackBar)
-    TAMARIN_PROPERTIES(TTRACKBAR_PROPERTIES)
+    TAMARIN_CLASS(TTrackBar, TTRACKBAR_PROPERTIES)
 public:
     explicit TTrackBar(TComponent* owner);
 };
@@ -292,8 +284,7 @@ extern const EnumInfo ProgressBarOrientationType;
     P(plain, int, Step, step_, 10)
 
 class TProgressBar : public TRangeControl {
-    TAMARIN_CLASS(TProgressBar)
-    TAMARIN_PROPERTIES(TPROGRESSBAR_PROPERTIES)
+    TAMARIN_CLASS(TProgressBar, TPROGRESSBAR_PROPERTIES)
 public:
     explicit TProgressBar(TComponent* owner);
 };
@@ -320,8 +311,7 @@ extern const EnumInfo UDAlignButtonType;
     P(plain, bool, Wrap, wrap_, false)
 
 class TUpDown : public TRangeControl {
-    TAMARIN_CLASS(TUpDown)
-    TAMARIN_PROPERTIES(TUPDOWN_PROPERTIES)
+    TAMARIN_CLASS(TUpDown, TUPDOWN_PROPERTIES)
 public:
     // The up-down alone may run backwards (Min above Max: the up arrow then counts
     // down), as the platform's up-down does; a bar has no such direction.

@@ -64,7 +64,9 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     if (h) Changed(prop::Height);
 }
 
-TAMARIN_SETTER(TControl, Caption, const std::string&, text_)
+void TControl::SetCaption(const std::string& value) {
+    if (Assign(text_, value)) Changed(prop::Caption);
+}
 
 // A colour of its own: no longer the parent's.
 void TControl::SetColor(TColor value) {

@@ -42,30 +42,29 @@ constexpr uint32_t SetOf(E member, More... more) {
 class TWinControl;
 
 // The published properties every visible control shares (AddControlProperties).
-#define TCONTROL_PROPERTIES(P)                                                                   \
-    P(publish, Left)                                                                             \
-    P(publish, Top)                                                                              \
-    P(publish, Width)                                                                            \
-    P(publish, Height)                                                                           \
-    P(plain, TAlign, Align, align_, TAlign::alNone, AlignType)                                   \
+#define TCONTROL_PROPERTIES(P)                                                                            \
+    P(publish, Left)                                                                                      \
+    P(publish, Top)                                                                                       \
+    P(publish, Width)                                                                                     \
+    P(publish, Height)                                                                                    \
+    P(plain, TAlign, Align, align_, TAlign::alNone, AlignType)                                            \
     P(plain, uint32_t, Anchors, anchors_, SetOf(TAnchorKind::akLeft, TAnchorKind::akTop), AnchorKindType) \
-    P(custom, TColor, Color, color_, clWindow, &ColorIdents)                                     \
-    P(plain, int, Cursor, cursor_, 0)                                                            \
-    P(plain, TDragMode, DragMode, dragMode_, TDragMode::dmManual, DragModeType)                  \
-    P(plain, bool, Enabled, enabled_, true)                                                      \
-    P(derived, TFont*, Font)                                                                     \
-    P(plain, int, HelpContext, helpContext_, 0)                                                  \
-    P(plain, std::string, Hint, hint_, "")                                                       \
-    P(custom, bool, ParentColor, parentColor_, false)                                            \
-    P(custom, bool, ParentFont, parentFont_, true)                                               \
-    P(plain, bool, ParentShowHint, parentShowHint_, true)                                        \
-    P(custom, bool, ShowHint, showHint_, false)                                                  \
-    P(plain, bool, Visible, visible_, true)                                                      \
+    P(custom, TColor, Color, color_, clWindow, &ColorIdents)                                              \
+    P(plain, int, Cursor, cursor_, 0)                                                                     \
+    P(plain, TDragMode, DragMode, dragMode_, TDragMode::dmManual, DragModeType)                           \
+    P(plain, bool, Enabled, enabled_, true)                                                               \
+    P(derived, TFont*, Font)                                                                              \
+    P(plain, int, HelpContext, helpContext_, 0)                                                           \
+    P(plain, std::string, Hint, hint_, "")                                                                \
+    P(custom, bool, ParentColor, parentColor_, false)                                                     \
+    P(custom, bool, ParentFont, parentFont_, true)                                                        \
+    P(plain, bool, ParentShowHint, parentShowHint_, true)                                                 \
+    P(custom, bool, ShowHint, showHint_, false)                                                           \
+    P(plain, bool, Visible, visible_, true)                                                               \
     P(event, OnClick, onClick_)
 
 class TControl : public TComponent {
-    TAMARIN_CLASS(TControl)
-    TAMARIN_PROPERTIES(TCONTROL_PROPERTIES)
+    TAMARIN_CLASS(TControl, TCONTROL_PROPERTIES)
 public:
     explicit TControl(TComponent* owner);
     ~TControl() override;
@@ -128,15 +127,14 @@ private:
 
 // TabOrder and TabStop, published by the windowed classes that take the focus
 // (AddTabProperties).
-#define TWINCONTROL_TAB_PROPERTIES(P)                 \
-    P(publish, TabOrder)                              \
-    P(plain, bool, TabStop, tabStop_, false)          \
-    P(custom, bool, Ctl3D, ctl3D_, true)              \
+#define TWINCONTROL_TAB_PROPERTIES(P)               \
+    P(publish, TabOrder)                            \
+    P(plain, bool, TabStop, tabStop_, false)        \
+    P(custom, bool, Ctl3D, ctl3D_, true)            \
     P(plain, bool, ParentCtl3D, parentCtl3D_, true)
 
 class TWinControl : public TControl {
-    TAMARIN_CLASS(TWinControl)
-    TAMARIN_PROPERTIES(TWINCONTROL_TAB_PROPERTIES)
+    TAMARIN_CLASS(TWinControl, TWINCONTROL_TAB_PROPERTIES)
 public:
     explicit TWinControl(TComponent* owner);
     ~TWinControl() override;

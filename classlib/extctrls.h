@@ -20,8 +20,7 @@ extern const EnumInfo BevelCutType;
     P(plain, bool, UseDockManager, useDockManager_, true)
 
 class TCustomPanel : public TCustomControl {
-    TAMARIN_CLASS(TCustomPanel)
-    TAMARIN_PROPERTIES(TCUSTOMPANEL_PROPERTIES)
+    TAMARIN_CLASS(TCustomPanel, TCUSTOMPANEL_PROPERTIES)
 public:
     explicit TCustomPanel(TComponent* owner);
 };
@@ -44,8 +43,7 @@ public:
     P(publish, UseDockManager)
 
 class TPanel : public TCustomPanel {
-    TAMARIN_CLASS(TPanel)
-    TAMARIN_PROPERTIES(TPANEL_PROPERTIES)
+    TAMARIN_CLASS(TPanel, TPANEL_PROPERTIES)
 public:
     explicit TPanel(TComponent* owner) : TCustomPanel(owner) {}
 };
@@ -63,8 +61,7 @@ public:
 
 // A picture area; the picture is empty unless a program assigns one.
 class TImage : public TGraphicControl {
-    TAMARIN_CLASS(TImage)
-    TAMARIN_PROPERTIES(TIMAGE_PROPERTIES)
+    TAMARIN_CLASS(TImage, TIMAGE_PROPERTIES)
 public:
     explicit TImage(TComponent* owner);
 };

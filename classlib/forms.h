@@ -22,8 +22,7 @@ class TScrollingWinControl;
     P(plain, bool, Visible, visible_, true)
 
 class TControlScrollBar : public TPersistent {
-    TAMARIN_CLASS(TControlScrollBar)
-    TAMARIN_PROPERTIES(TCONTROLSCROLLBAR_PROPERTIES)
+    TAMARIN_CLASS(TControlScrollBar, TCONTROLSCROLLBAR_PROPERTIES)
 public:
     // owner: the control whose content this bar scrolls, told of every change.
     explicit TControlScrollBar(TScrollBarKind kind, TScrollingWinControl* owner = nullptr)
@@ -45,8 +44,7 @@ private:
     P(readonly, VertScrollBar)
 
 class TScrollingWinControl : public TWinControl {
-    TAMARIN_CLASS(TScrollingWinControl)
-    TAMARIN_PROPERTIES(TSCROLLINGWINCONTROL_PROPERTIES)
+    TAMARIN_CLASS(TScrollingWinControl, TSCROLLINGWINCONTROL_PROPERTIES)
 public:
     explicit TScrollingWinControl(TComponent* owner);
     TControlScrollBar* HorzScrollBar() const { return horz_.get(); }
@@ -94,7 +92,7 @@ extern const EnumInfo DefaultMonitorType;
     P(plain, TDefaultMonitor, DefaultMonitor, defaultMonitor_, TDefaultMonitor::dmActiveForm, DefaultMonitorType)                                     \
     P(plain, TFormStyle, FormStyle, formStyle_, TFormStyle::fsNormal, FormStyleType)                                                                  \
     P(plain, std::string, HelpFile, helpFile_, {})                                                                                                    \
-    P(readonly, HorzScrollBar)                                                                                                                         \
+    P(readonly, HorzScrollBar)                                                                                                                        \
     P(plain, bool, KeyPreview, keyPreview_, false)                                                                                                    \
     P(plain, TMainMenu*, Menu, menu_, nullptr)                                                                                                        \
     P(plain, bool, OldCreateOrder, oldCreateOrder_, false)                                                                                            \
@@ -102,13 +100,12 @@ extern const EnumInfo DefaultMonitorType;
     P(plain, TPosition, Position, position_, TPosition::poDesigned, PositionType)                                                                     \
     P(plain, bool, Scaled, scaled_, true)                                                                                                             \
     P(plain, bool, TransparentColor, transparentColor_, false)                                                                                        \
-    P(readonly, VertScrollBar)                                                                                                                         \
+    P(readonly, VertScrollBar)                                                                                                                        \
     P(custom, TWindowState, WindowState, windowState_, TWindowState::wsNormal, WindowStateType)                                                       \
     P(event, OnCreate, onCreate_)
 
 class TCustomForm : public TScrollingWinControl {
-    TAMARIN_CLASS(TCustomForm)
-    TAMARIN_PROPERTIES(TCUSTOMFORM_PROPERTIES)
+    TAMARIN_CLASS(TCustomForm, TCUSTOMFORM_PROPERTIES)
 public:
     // A bare form with the library's creation settings; nothing is read.
     explicit TCustomForm(TComponent* owner);

@@ -82,18 +82,17 @@ extern const EnumInfo FontPitchType;
 // TFont's published properties.
 // Name: 8-bit (CP932) face name.
 // Style: bit per TFontStyle
-#define TFONT_PROPERTIES(P)                                                    \
-    P(custom, int, Charset, charset_, DEFAULT_CHARSET, &CharsetIdents)         \
+#define TFONT_PROPERTIES(P)                                                   \
+    P(custom, int, Charset, charset_, DEFAULT_CHARSET, &CharsetIdents)        \
     P(plain, TColor, Color, color_, clWindowText, &ColorIdents)               \
     P(plain, int, Height, height_, -11)                                       \
-    P(custom, std::string, Name, name_, "MS Sans Serif")                       \
+    P(custom, std::string, Name, name_, "MS Sans Serif")                      \
     P(plain, TFontPitch, Pitch, pitch_, TFontPitch::fpDefault, FontPitchType) \
-    P(publish, Size)                                                           \
+    P(publish, Size)                                                          \
     P(custom, uint32_t, Style, style_, 0, FontStyleType)
 
 class TFont : public TPersistent {
-    TAMARIN_CLASS(TFont)
-    TAMARIN_PROPERTIES(TFONT_PROPERTIES)
+    TAMARIN_CLASS(TFont, TFONT_PROPERTIES)
 public:
     TFont();
     int Size() const;  // points, from the height at the font's pixels per inch

@@ -37,8 +37,7 @@ struct TGridRect {
     P(plain, TScrollStyle, ScrollBars, scrollBars_, TScrollStyle::ssBoth, ScrollStyleType)
 
 class TStringGrid : public TCustomControl {
-    TAMARIN_CLASS(TStringGrid)
-    TAMARIN_PROPERTIES(TSTRINGGRID_PROPERTIES)
+    TAMARIN_CLASS(TStringGrid, TSTRINGGRID_PROPERTIES)
 public:
     explicit TStringGrid(TComponent* owner);
     int Col() const { return col_; }

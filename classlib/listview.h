@@ -19,8 +19,7 @@
     P(plain, int, Width, width_, 50)
 
 class TListColumn : public TCollectionItem {
-    TAMARIN_CLASS(TListColumn)
-    TAMARIN_PROPERTIES(TLISTCOLUMN_PROPERTIES)
+    TAMARIN_CLASS(TListColumn, TLISTCOLUMN_PROPERTIES)
 public:
     using TCollectionItem::TCollectionItem;
 };
@@ -92,8 +91,7 @@ extern const EnumInfo ViewStyleType;
     P(plain, TViewStyle, ViewStyle, viewStyle_, TViewStyle::vsIcon, ViewStyleType)
 
 class TListView : public TWinControl {
-    TAMARIN_CLASS(TListView)
-    TAMARIN_PROPERTIES(TLISTVIEW_PROPERTIES)
+    TAMARIN_CLASS(TListView, TLISTVIEW_PROPERTIES)
 public:
     explicit TListView(TComponent* owner);
     ~TListView() override;

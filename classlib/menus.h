@@ -49,8 +49,7 @@ class TMenu;
     P(event, OnClick, onClick_)
 
 class TMenuItem : public TComponent {
-    TAMARIN_CLASS(TMenuItem)
-    TAMARIN_PROPERTIES(TMENUITEM_PROPERTIES)
+    TAMARIN_CLASS(TMenuItem, TMENUITEM_PROPERTIES)
 public:
     explicit TMenuItem(TComponent* owner);
     ~TMenuItem() override;
@@ -98,8 +97,7 @@ public:
     P(plain, bool, ParentBiDiMode, parentBiDiMode_, true)
 
 class TMenu : public TComponent {
-    TAMARIN_CLASS(TMenu)
-    TAMARIN_PROPERTIES(TMENU_PROPERTIES)
+    TAMARIN_CLASS(TMenu, TMENU_PROPERTIES)
 public:
     explicit TMenu(TComponent* owner);
     ~TMenu() override;
@@ -129,8 +127,7 @@ private:
     P(plain, bool, AutoMerge, autoMerge_, false)
 
 class TMainMenu : public TMenu {
-    TAMARIN_CLASS(TMainMenu)
-    TAMARIN_PROPERTIES(TMAINMENU_PROPERTIES)
+    TAMARIN_CLASS(TMainMenu, TMAINMENU_PROPERTIES)
 public:
     explicit TMainMenu(TComponent* owner) : TMenu(owner) {}
 };

@@ -250,10 +250,3 @@ bool Assign(V& member, U&& value) {
     member = std::forward<U>(value);
     return true;
 }
-
-// The setter of a property that only stores its value: an equal value is ignored, a new
-// one is announced under the property's name (the setter's own name without "Set").
-#define TAMARIN_SETTER(Class, Name, Type, member)       \
-    void Class::Set##Name(Type value) {                 \
-        if (Assign(member, value)) Changed(prop::Name); \
-    }

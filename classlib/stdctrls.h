@@ -32,8 +32,7 @@ extern const EnumInfo ComboBoxStyleType;
     P(plain, bool, WordWrap, wordWrap_, false)
 
 class TCustomLabel : public TGraphicControl {
-    TAMARIN_CLASS(TCustomLabel)
-    TAMARIN_PROPERTIES(TCUSTOMLABEL_PROPERTIES)
+    TAMARIN_CLASS(TCustomLabel, TCUSTOMLABEL_PROPERTIES)
 public:
     explicit TCustomLabel(TComponent* owner);
     void Notification(TComponent* component, TOperation operation) override;
@@ -53,8 +52,7 @@ public:
     P(publish, WordWrap)
 
 class TLabel : public TCustomLabel {
-    TAMARIN_CLASS(TLabel)
-    TAMARIN_PROPERTIES(TLABEL_PROPERTIES)
+    TAMARIN_CLASS(TLabel, TLABEL_PROPERTIES)
 public:
     explicit TLabel(TComponent* owner) : TCustomLabel(owner) {}
 };
@@ -69,8 +67,7 @@ public:
     P(plain, bool, ReadOnly, readOnly_, false)
 
 class TCustomEdit : public TWinControl {
-    TAMARIN_CLASS(TCustomEdit)
-    TAMARIN_PROPERTIES(TCUSTOMEDIT_PROPERTIES)
+    TAMARIN_CLASS(TCustomEdit, TCUSTOMEDIT_PROPERTIES)
 public:
     explicit TCustomEdit(TComponent* owner);
 };
@@ -86,8 +83,7 @@ public:
 
 // Multi-line text: Lines holds the text, one string per line.
 class TCustomMemo : public TCustomEdit {
-    TAMARIN_CLASS(TCustomMemo)
-    TAMARIN_PROPERTIES(TCUSTOMMEMO_PROPERTIES)
+    TAMARIN_CLASS(TCustomMemo, TCUSTOMMEMO_PROPERTIES)
 public:
     explicit TCustomMemo(TComponent* owner);
     TStrings* Lines() const { return lines_.get(); }
@@ -116,8 +112,7 @@ private:
     P(publish, WordWrap)
 
 class TMemo : public TCustomMemo {
-    TAMARIN_CLASS(TMemo)
-    TAMARIN_PROPERTIES(TMEMO_PROPERTIES)
+    TAMARIN_CLASS(TMemo, TMEMO_PROPERTIES)
 public:
     explicit TMemo(TComponent* owner) : TCustomMemo(owner) {}
 };
@@ -133,8 +128,7 @@ public:
     P(plain, int, ModalResult, modalResult_, 0)
 
 class TButton : public TWinControl {
-    TAMARIN_CLASS(TButton)
-    TAMARIN_PROPERTIES(TBUTTON_PROPERTIES)
+    TAMARIN_CLASS(TButton, TBUTTON_PROPERTIES)
 public:
     explicit TButton(TComponent* owner);
 };
@@ -151,8 +145,7 @@ public:
     P(plain, TCheckBoxState, State, state_, TCheckBoxState::cbUnchecked, CheckBoxStateType)
 
 class TCheckBox : public TWinControl {
-    TAMARIN_CLASS(TCheckBox)
-    TAMARIN_PROPERTIES(TCHECKBOX_PROPERTIES)
+    TAMARIN_CLASS(TCheckBox, TCHECKBOX_PROPERTIES)
 public:
     explicit TCheckBox(TComponent* owner);
     bool Checked() const { return state_ == TCheckBoxState::cbChecked; }
@@ -169,8 +162,7 @@ public:
     P(custom, bool, Checked, checked_, false)
 
 class TRadioButton : public TWinControl {
-    TAMARIN_CLASS(TRadioButton)
-    TAMARIN_PROPERTIES(TRADIOBUTTON_PROPERTIES)
+    TAMARIN_CLASS(TRadioButton, TRADIOBUTTON_PROPERTIES)
 public:
     explicit TRadioButton(TComponent* owner);
     // Checking makes the button a tab stop and unchecks its radio-button siblings.
@@ -184,8 +176,7 @@ public:
     P(publish, Caption)
 
 class TGroupBox : public TCustomControl {
-    TAMARIN_CLASS(TGroupBox)
-    TAMARIN_PROPERTIES(TGROUPBOX_PROPERTIES)
+    TAMARIN_CLASS(TGroupBox, TGROUPBOX_PROPERTIES)
 public:
     explicit TGroupBox(TComponent* owner);
 };
@@ -209,8 +200,7 @@ public:
     P(plain, TListBoxStyle, Style, style_, TListBoxStyle::lbStandard, ListBoxStyleType)
 
 class TListBox : public TWinControl {
-    TAMARIN_CLASS(TListBox)
-    TAMARIN_PROPERTIES(TLISTBOX_PROPERTIES)
+    TAMARIN_CLASS(TListBox, TLISTBOX_PROPERTIES)
 public:
     explicit TListBox(TComponent* owner);
     TStrings* Items() const { return items_.get(); }
@@ -238,8 +228,7 @@ private:
     P(publish, Text)
 
 class TComboBox : public TWinControl {
-    TAMARIN_CLASS(TComboBox)
-    TAMARIN_PROPERTIES(TCOMBOBOX_PROPERTIES)
+    TAMARIN_CLASS(TComboBox, TCOMBOBOX_PROPERTIES)
 public:
     explicit TComboBox(TComponent* owner);
     TStrings* Items() const { return items_.get(); }
@@ -263,8 +252,7 @@ private:
     P(plain, int, SmallChange, smallChange_, 1)
 
 class TScrollBar : public TRangeControl {
-    TAMARIN_CLASS(TScrollBar)
-    TAMARIN_PROPERTIES(TSCROLLBAR_PROPERTIES)
+    TAMARIN_CLASS(TScrollBar, TSCROLLBAR_PROPERTIES)
 public:
     explicit TScrollBar(TComponent* owner);
 };

@@ -127,4 +127,3 @@ void TTreeView::SetItems(TTreeNodes* value) {
     if (value) items_->Assign(*value);
 }
 
-TAMARIN_SETTER(TTreeView, MultiSelectStyle, uint32_t, multiSelectStyle_)

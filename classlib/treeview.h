@@ -71,41 +71,37 @@ enum class TMultiSelectStyles { msControlSelect, msShiftSelect, msVisibleOnly, m
 extern const EnumInfo MultiSelectStyleType;
 
 // TTreeView's published properties.
-#define TTREEVIEW_PROPERTIES(P)                                                                \
-    P(creatable)                                                                               \
-    P(group, Control)                                                                          \
-    P(group, Tab)                                                                              \
-    P(plain, bool, AutoExpand, autoExpand_, false)                                             \
-    P(plain, TBorderStyle, BorderStyle, borderStyle_, TBorderStyle::bsSingle, BorderStyleType) \
-    P(plain, int, ChangeDelay, changeDelay_, 0)                                                \
-    P(plain, bool, HideSelection, hideSelection_, true)                                        \
-    P(plain, bool, HotTrack, hotTrack_, false)                                                 \
-    P(plain, int, Indent, indent_, 19)                                                         \
-    P(publish, Items)                                                                          \
-    P(plain, bool, MultiSelect, multiSelect_, false)                                           \
-    P(publish, MultiSelectStyle, MultiSelectStyleType)                                         \
-    P(plain, bool, ReadOnly, readOnly_, false)                                                 \
-    P(plain, bool, RightClickSelect, rightClickSelect_, false)                                 \
-    P(plain, bool, RowSelect, rowSelect_, false)                                               \
-    P(plain, bool, ShowButtons, showButtons_, true)                                            \
-    P(plain, bool, ShowLines, showLines_, true)                                                \
-    P(plain, bool, ShowRoot, showRoot_, true)                                                  \
-    P(plain, TSortType, SortType, sortType_, TSortType::stNone, SortTypeType)                  \
+#define TTREEVIEW_PROPERTIES(P)                                                                                               \
+    P(creatable)                                                                                                              \
+    P(group, Control)                                                                                                         \
+    P(group, Tab)                                                                                                             \
+    P(plain, bool, AutoExpand, autoExpand_, false)                                                                            \
+    P(plain, TBorderStyle, BorderStyle, borderStyle_, TBorderStyle::bsSingle, BorderStyleType)                                \
+    P(plain, int, ChangeDelay, changeDelay_, 0)                                                                               \
+    P(plain, bool, HideSelection, hideSelection_, true)                                                                       \
+    P(plain, bool, HotTrack, hotTrack_, false)                                                                                \
+    P(plain, int, Indent, indent_, 19)                                                                                        \
+    P(publish, Items)                                                                                                         \
+    P(plain, bool, MultiSelect, multiSelect_, false)                                                                          \
+    P(plain, uint32_t, MultiSelectStyle, multiSelectStyle_, SetOf(TMultiSelectStyles::msControlSelect), MultiSelectStyleType) \
+    P(plain, bool, ReadOnly, readOnly_, false)                                                                                \
+    P(plain, bool, RightClickSelect, rightClickSelect_, false)                                                                \
+    P(plain, bool, RowSelect, rowSelect_, false)                                                                              \
+    P(plain, bool, ShowButtons, showButtons_, true)                                                                           \
+    P(plain, bool, ShowLines, showLines_, true)                                                                               \
+    P(plain, bool, ShowRoot, showRoot_, true)                                                                                 \
+    P(plain, TSortType, SortType, sortType_, TSortType::stNone, SortTypeType)                                                 \
     P(plain, bool, ToolTips, toolTips_, true)
 
 class TTreeView : public TWinControl {
-    TAMARIN_CLASS(TTreeView)
-    TAMARIN_PROPERTIES(TTREEVIEW_PROPERTIES)
+    TAMARIN_CLASS(TTreeView, TTREEVIEW_PROPERTIES)
 public:
     explicit TTreeView(TComponent* owner);
     ~TTreeView() override;
     TTreeNodes* Items() const { return items_.get(); }
     void SetItems(TTreeNodes* value);
-    uint32_t MultiSelectStyle() const { return multiSelectStyle_; }
-    void SetMultiSelectStyle(uint32_t value);
 
 private:
     friend class TTreeNodes;
     std::unique_ptr<TTreeNodes> items_;
-    uint32_t multiSelectStyle_ = 1u;  // msControlSelect
 };

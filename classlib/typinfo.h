@@ -251,103 +251,6 @@ public:
         return *this;
     }
 
-    // Accessors may be members of T or of any base class C of T.
-    template <class C, class V, class A>
-    ClassBuilder& Integer(const char* name, V (C::*get)() const, void (C::*set)(A),
-                          const IdentInfo* idents = nullptr) {
-        PropInfo& p = Ordinal<C, V>(name, PropKind::Integer, get);
-        p.identTable = idents;
-        p.setOrdinal = {Erase(set), &thunk::Set<A, int64_t>};
-        return *this;
-    }
-    template <class C, class V>
-    ClassBuilder& ReadOnlyInteger(const char* name, V (C::*get)() const) {
-        Ordinal<C, V>(name, PropKind::Integer, get);
-        return *this;
-    }
-    template <class C>
-    ClassBuilder& Int64(const char* name, int64_t (C::*get)() const, void (C::*set)(int64_t)) {
-        Ordinal<C, int64_t>(name, PropKind::Int64, get).setOrdinal = {Erase(set), &thunk::Set<int64_t, int64_t>};
-        return *this;
-    }
-    template <class C>
-    ClassBuilder& Char(const char* name, char (C::*get)() const, void (C::*set)(char)) {
-        PropInfo& p = Add(name, PropKind::Char);
-        p.getOrdinal = {Erase(get), &thunk::GetChar};
-        p.setOrdinal = {Erase(set), &thunk::SetChar};
-        return *this;
-    }
-    template <class C, class E>
-    ClassBuilder& Enum(const char* name, const EnumInfo& type, E (C::*get)() const, void (C::*set)(E)) {
-        PropInfo& p = Ordinal<C, E>(name, PropKind::Enumeration, get);
-        p.enumType = &type;
-        p.setOrdinal = {Erase(set), &thunk::Set<E, int64_t>};
-        return *this;
-    }
-    template <class C>
-    ClassBuilder& Bool(const char* name, bool (C::*get)() const, void (C::*set)(bool)) {
-        return Enum(name, BooleanType, get, set);
-    }
-    template <class C>
-    ClassBuilder& Set(const char* name, const EnumInfo& memberType, uint32_t (C::*get)() const,
-                      void (C::*set)(uint32_t)) {
-        PropInfo& p = Ordinal<C, uint32_t>(name, PropKind::Set, get);
-        p.enumType = &memberType;
-        p.setOrdinal = {Erase(set), &thunk::Set<uint32_t, int64_t>};
-        return *this;
-    }
-    template <class C>
-    ClassBuilder& Float(const char* name, double (C::*get)() const, void (C::*set)(double)) {
-        PropInfo& p = Add(name, PropKind::Float);
-        p.getFloat = {Erase(get), &thunk::Get<double>};
-        p.setFloat = {Erase(set), &thunk::Set<double, double>};
-        return *this;
-    }
-    template <class C>
-    ClassBuilder& String(const char* name, const std::string& (C::*get)() const,
-                         void (C::*set)(const std::string&)) {
-        PropInfo& p = Add(name, PropKind::String);
-        p.getString = {Erase(get), &thunk::GetCopy<const std::string&>};
-        p.setString = {Erase(set), &thunk::Set<const std::string&, const std::string&>};
-        return *this;
-    }
-    template <class C>
-    ClassBuilder& WideString(const char* name, const std::u16string& (C::*get)() const,
-                             void (C::*set)(const std::u16string&)) {
-        PropInfo& p = Add(name, PropKind::WideString);
-        p.getWide = {Erase(get), &thunk::GetCopy<const std::u16string&>};
-        p.setWide = {Erase(set), &thunk::Set<const std::u16string&, const std::u16string&>};
-        return *this;
-    }
-    // An object property; V is the class its value must have. The setter receives
-    // an object already checked to be a V (or null). Without a setter it is read-only.
-    template <class C, class V>
-    ClassBuilder& Object(const char* name, V* (C::*get)() const) {
-        PropInfo& p = Add(name, PropKind::Object);
-        p.objectClass = &V::StaticClass();
-        p.getObject = {Erase(get), &thunk::GetObject<V>};
-        return *this;
-    }
-    template <class C, class V, class S>
-    ClassBuilder& Object(const char* name, V* (C::*get)() const, void (S::*set)(V*)) {
-        Object(name, get);
-        LastAdded().setObject = {Erase(set), &thunk::SetObject<V>};
-        return *this;
-    }
-    template <class C>
-    ClassBuilder& Event(const char* name, const TNotifyEvent& (C::*get)() const, void (C::*set)(TNotifyEvent)) {
-        PropInfo& p = Add(name, PropKind::Event);
-        p.eventAssigned = {Erase(get), &thunk::EventAssigned};
-        p.setEvent = {Erase(set), &thunk::SetEvent};
-        return *this;
-    }
-    template <class C>
-    ClassBuilder& VariantProp(const char* name, const Variant& (C::*get)() const, void (C::*set)(const Variant&)) {
-        PropInfo& p = Add(name, PropKind::Variant);
-        p.getVariant = {Erase(get), &thunk::GetCopy<const Variant&>};
-        p.setVariant = {Erase(set), &thunk::Set<const Variant&, const Variant&>};
-        return *this;
-    }
     // A property of any kind, the kind read from the getter's type: bool, an
     // enumeration (given its EnumInfo), a set (uint32_t, given its member type's
     // EnumInfo), an integer (optionally given its IdentInfo table), char, int64_t,
@@ -444,12 +347,6 @@ private:
     }
     static void Describe(PropInfo& p, const EnumInfo& type) { p.enumType = &type; }
     static void Describe(PropInfo& p, const IdentInfo* idents) { p.identTable = idents; }
-    template <class C, class V>
-    PropInfo& Ordinal(const char* name, PropKind kind, V (C::*get)() const) {
-        PropInfo& p = Add(name, kind);
-        p.getOrdinal = {Erase(get), &thunk::GetOrdinal<V>};
-        return p;
-    }
 };
 
 // A class's published properties are one list, a macro LIST(P) of entries P(form, ...):
@@ -525,8 +422,12 @@ private:                                                                        
 // A list with no entries.
 #define TAMARIN_NO_PROPERTIES(P)
 
-// Declares the class information of a class derived from TObject.
-#define TAMARIN_CLASS(Name)                                                       \
+// Declares the class information of a class derived from TObject, and with a second
+// argument what its list of properties declares (TAMARIN_PROPERTIES).
+#define TAMARIN_CLASS(...) TAMARIN_CLASS_PICK(__VA_ARGS__, TAMARIN_CLASS_LISTED, TAMARIN_CLASS_ONLY, )(__VA_ARGS__)
+#define TAMARIN_CLASS_PICK(name, list, chosen, ...) chosen
+#define TAMARIN_CLASS_LISTED(Name, LIST) TAMARIN_CLASS_ONLY(Name) TAMARIN_PROPERTIES(LIST)
+#define TAMARIN_CLASS_ONLY(Name)                                                  \
 public:                                                                           \
     static const ClassInfo& StaticClass();                                        \
     const ClassInfo& ClassType() const override { return Name::StaticClass(); }   \

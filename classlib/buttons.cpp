@@ -1,9 +1,5 @@
 #include "classlib/buttons.h"
 
-const EnumInfo BitBtnKindType{"TBitBtnKind", {"bkCustom", "bkOK", "bkCancel", "bkHelp", "bkYes", "bkNo", "bkClose",
-                                              "bkAbort", "bkRetry", "bkIgnore", "bkAll"}};
-const EnumInfo ButtonLayoutType{"TButtonLayout", {"blGlyphLeft", "blGlyphRight", "blGlyphTop", "blGlyphBottom"}};
-const EnumInfo ButtonStyleType{"TButtonStyle", {"bsAutoDetect", "bsWin31", "bsNew"}};
 
 TAMARIN_CLASS_INFO(TBitBtn, TButton, "Buttons", TBITBTN_PROPERTIES)
 

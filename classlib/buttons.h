@@ -3,12 +3,10 @@
 
 #include "classlib/stdctrls.h"
 
-enum class TBitBtnKind { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll };
-extern const EnumInfo BitBtnKindType;
-enum class TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
-extern const EnumInfo ButtonLayoutType;
-enum class TButtonStyle { bsAutoDetect, bsWin31, bsNew };
-extern const EnumInfo ButtonStyleType;
+TAMARIN_ENUM(TBitBtnKind, BitBtnKindType,
+    bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll);
+TAMARIN_ENUM(TButtonLayout, ButtonLayoutType, blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom);
+TAMARIN_ENUM(TButtonStyle, ButtonStyleType, bsAutoDetect, bsWin31, bsNew);
 
 // TBitBtn's published properties.
 #define TBITBTN_PROPERTIES(P)                                                              \

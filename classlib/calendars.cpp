@@ -4,12 +4,6 @@
 
 #include "classlib/platform.h"
 
-const EnumInfo DTCalAlignmentType{"TDTCalAlignment", {"dtaLeft", "dtaRight"}};
-const EnumInfo DTDateFormatType{"TDTDateFormat", {"dfShort", "dfLong"}};
-const EnumInfo DTDateModeType{"TDTDateMode", {"dmComboBox", "dmUpDown"}};
-const EnumInfo DateTimeKindType{"TDateTimeKind", {"dtkDate", "dtkTime"}};
-const EnumInfo CalDayOfWeekType{"TCalDayOfWeek", {"dowMonday", "dowTuesday", "dowWednesday", "dowThursday",
-                                                  "dowFriday", "dowSaturday", "dowSunday", "dowLocaleDefault"}};
 
 namespace {
 // The whole days of the date with the time of day of the other value; a negative

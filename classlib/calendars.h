@@ -60,14 +60,10 @@ private:
     std::unique_ptr<TMonthCalColors> calColors_;
 };
 
-enum class TDTCalAlignment { dtaLeft, dtaRight };
-extern const EnumInfo DTCalAlignmentType;
-enum class TDTDateFormat { dfShort, dfLong };
-extern const EnumInfo DTDateFormatType;
-enum class TDTDateMode { dmComboBox, dmUpDown };
-extern const EnumInfo DTDateModeType;
-enum class TDateTimeKind { dtkDate, dtkTime };
-extern const EnumInfo DateTimeKindType;
+TAMARIN_ENUM(TDTCalAlignment, DTCalAlignmentType, dtaLeft, dtaRight);
+TAMARIN_ENUM(TDTDateFormat, DTDateFormatType, dfShort, dfLong);
+TAMARIN_ENUM(TDTDateMode, DTDateModeType, dmComboBox, dmUpDown);
+TAMARIN_ENUM(TDateTimeKind, DateTimeKindType, dtkDate, dtkTime);
 
 // TDateTimePicker's published properties.
 #define TDATETIMEPICKER_PROPERTIES(P)                                                                    \
@@ -98,10 +94,9 @@ public:
     void SetTime(double value);
 };
 
-enum class TCalDayOfWeek {
-    dowMonday, dowTuesday, dowWednesday, dowThursday, dowFriday, dowSaturday, dowSunday, dowLocaleDefault
-};
-extern const EnumInfo CalDayOfWeekType;
+TAMARIN_ENUM(TCalDayOfWeek, CalDayOfWeekType,
+    dowMonday, dowTuesday, dowWednesday, dowThursday, dowFriday, dowSaturday, dowSunday,
+    dowLocaleDefault);
 
 // TMonthCalendar's published properties.
 #define TMONTHCALENDAR_PROPERTIES(P)                                                                            \

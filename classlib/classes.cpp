@@ -175,16 +175,14 @@ std::vector<std::string> TStrings::ToVector() const {
     return out;
 }
 
-void TStrings::BeginUpdate() { ++updateCount_; }
-
-void TStrings::EndUpdate() {
+void ChangeReport::EndUpdate() {
     if (updateCount_ > 0 && --updateCount_ == 0 && changedWhileSuspended_) {
         changedWhileSuspended_ = false;
         if (onChange_) onChange_();
     }
 }
 
-void TStrings::Changed() {
+void ChangeReport::Changed() {
     if (updateCount_ > 0)
         changedWhileSuspended_ = true;
     else if (onChange_)
@@ -268,18 +266,32 @@ void TCollection::Clear() {
     ItemChanged();
 }
 
-void TCollection::ItemChanged() {
-    if (updateCount_ > 0)
-        changedWhileSuspended_ = true;
-    else if (onChange_)
-        onChange_();
+namespace {
+// Sets on `to` every published property of `from` that can be set (objects and events
+// aside); both are of one class.
+void CopyPublished(const TObject& from, TObject& to) {
+    for (const ClassInfo* c = &from.ClassType(); c; c = c->Parent())
+        for (const PropInfo& p : c->OwnProperties()) {
+            if (!p.Writable()) continue;
+            switch (p.kind) {
+                case PropKind::Float: p.setFloat(to, p.getFloat(from)); break;
+                case PropKind::String: p.setString(to, p.getString(from)); break;
+                case PropKind::WideString: p.setWide(to, p.getWide(from)); break;
+                case PropKind::Variant: p.setVariant(to, p.getVariant(from)); break;
+                case PropKind::Object:
+                case PropKind::Event: break;
+                default: p.setOrdinal(to, p.getOrdinal(from)); break;
+            }
+        }
 }
+}  // namespace
 
-void TCollection::EndUpdate() {
-    if (updateCount_ > 0 && --updateCount_ == 0 && changedWhileSuspended_) {
-        changedWhileSuspended_ = false;
-        if (onChange_) onChange_();
-    }
+void TCollection::Assign(const TCollection& source) {
+    if (&source == this) return;
+    BeginUpdate();
+    Clear();
+    for (int i = 0; i < source.Count(); ++i) CopyPublished(*source.Item(i), *Add());
+    EndUpdate();
 }
 
 int ScaleRound(int a, int b, int c) {

@@ -105,6 +105,22 @@ private:
     int16_t designTop_ = 0;
 };
 
+// A change handler that can be held back: changes while updates are suspended are
+// reported once, when the last suspension ends. Lists and collections share it.
+class ChangeReport {
+public:
+    void BeginUpdate() { ++updateCount_; }
+    void EndUpdate();
+    int UpdateCount() const { return updateCount_; }
+    void SetOnChange(std::function<void()> handler) { onChange_ = std::move(handler); }
+    void Changed();
+
+private:
+    int updateCount_ = 0;
+    bool changedWhileSuspended_ = false;
+    std::function<void()> onChange_;
+};
+
 // An ordered list of 8-bit strings with update suspension.
 class TStrings : public TPersistent {
     TAMARIN_CLASS(TStrings)
@@ -118,21 +134,19 @@ public:
     void Assign(const TStrings& source);
     std::vector<std::string> ToVector() const;
 
-    void BeginUpdate();
-    void EndUpdate();
-    int UpdateCount() const { return updateCount_; }
-    void SetOnChange(std::function<void()> handler) { onChange_ = std::move(handler); }
+    void BeginUpdate() { report_.BeginUpdate(); }
+    void EndUpdate() { report_.EndUpdate(); }
+    int UpdateCount() const { return report_.UpdateCount(); }
+    void SetOnChange(std::function<void()> handler) { report_.SetOnChange(std::move(handler)); }
 
     // "Strings": a list of texts that replaces the content.
     bool ReadStreamProperty(const std::string& name, FormReader& reader) override;
 
 protected:
-    void Changed();  // runs the change handler unless updates are suspended
+    void Changed() { report_.Changed(); }  // runs the change handler unless updates are suspended
 
 private:
-    int updateCount_ = 0;
-    bool changedWhileSuspended_ = false;
-    std::function<void()> onChange_;
+    ChangeReport report_;
 };
 
 class TStringList : public TStrings {
@@ -176,20 +190,21 @@ public:
     TCollectionItem* Add();
     void Delete(int index);
     void Clear();
-    void BeginUpdate() { ++updateCount_; }
-    void EndUpdate();
-    int UpdateCount() const { return updateCount_; }
-    void SetOnChange(std::function<void()> handler) { onChange_ = std::move(handler); }
-    void ItemChanged();
+    // Replaces the items with copies of the source's, which are of the same class: every
+    // published property that can be set. One change is reported.
+    void Assign(const TCollection& source);
+    void BeginUpdate() { report_.BeginUpdate(); }
+    void EndUpdate() { report_.EndUpdate(); }
+    int UpdateCount() const { return report_.UpdateCount(); }
+    void SetOnChange(std::function<void()> handler) { report_.SetOnChange(std::move(handler)); }
+    void ItemChanged() { report_.Changed(); }
 
 protected:
     virtual std::unique_ptr<TCollectionItem> NewItem() = 0;
 
 private:
     std::vector<std::unique_ptr<TCollectionItem>> items_;
-    int updateCount_ = 0;
-    bool changedWhileSuspended_ = false;
-    std::function<void()> onChange_;
+    ChangeReport report_;
 };
 
 // Round(a * b / c), halves away from zero, in 64-bit arithmetic.

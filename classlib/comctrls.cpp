@@ -2,20 +2,6 @@
 
 #include <algorithm>
 
-const EnumInfo EdgeBorderType{"TEdgeBorder", {"ebLeft", "ebTop", "ebRight", "ebBottom"}};
-const EnumInfo EdgeStyleType{"TEdgeStyle", {"esNone", "esRaised", "esLowered"}};
-const EnumInfo ToolButtonStyleType{"TToolButtonStyle",
-                                   {"tbsButton", "tbsCheck", "tbsDropDown", "tbsSeparator", "tbsDivider"}};
-const EnumInfo StatusPanelStyleType{"TStatusPanelStyle", {"psText", "psOwnerDraw"}};
-const EnumInfo StatusPanelBevelType{"TStatusPanelBevel", {"pbNone", "pbLowered", "pbRaised"}};
-const EnumInfo TabStyleType{"TTabStyle", {"tsTabs", "tsButtons", "tsFlatButtons"}};
-const EnumInfo TabPositionType{"TTabPosition", {"tpTop", "tpBottom", "tpLeft", "tpRight"}};
-const EnumInfo TrackBarOrientationType{"TTrackBarOrientation", {"trHorizontal", "trVertical"}};
-const EnumInfo TickMarkType{"TTickMark", {"tmBottomRight", "tmTopLeft", "tmBoth"}};
-const EnumInfo TickStyleType{"TTickStyle", {"tsNone", "tsAuto", "tsManual"}};
-const EnumInfo ProgressBarOrientationType{"TProgressBarOrientation", {"pbHorizontal", "pbVertical"}};
-const EnumInfo UDOrientationType{"TUDOrientation", {"udHorizontal", "udVertical"}};
-const EnumInfo UDAlignButtonType{"TUDAlignButton", {"udLeft", "udRight"}};
 
 // ---- tool bar
 
@@ -105,19 +91,7 @@ TStatusBar::TStatusBar(TComponent* owner) : TWinControl(owner), panels_(std::mak
 }
 
 void TStatusBar::SetPanels(TStatusPanels* value) {
-    if (!value || value == panels_.get()) return;
-    panels_->BeginUpdate();
-    panels_->Clear();
-    for (int i = 0; i < value->Count(); ++i) {
-        auto* panel = static_cast<TStatusPanel*>(panels_->Add());
-        const TStatusPanel* from = value->Items(i);
-        panel->SetText(from->Text());
-        panel->SetWidth(from->Width());
-        panel->SetAlignment(from->Alignment());
-        panel->SetBevel(from->Bevel());
-        panel->SetStyle(from->Style());
-    }
-    panels_->EndUpdate();
+    if (value) panels_->Assign(*value);
 }
 
 void TStatusBar::ChangeScale(int m, int d) { SetTop(ScaleRound(Top(), m, d)); }

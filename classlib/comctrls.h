@@ -9,12 +9,9 @@
 class TToolBar;
 class TToolButton;
 
-enum class TEdgeBorder { ebLeft, ebTop, ebRight, ebBottom };
-extern const EnumInfo EdgeBorderType;
-enum class TEdgeStyle { esNone, esRaised, esLowered };
-extern const EnumInfo EdgeStyleType;
-enum class TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
-extern const EnumInfo ToolButtonStyleType;
+TAMARIN_ENUM(TEdgeBorder, EdgeBorderType, ebLeft, ebTop, ebRight, ebBottom);
+TAMARIN_ENUM(TEdgeStyle, EdgeStyleType, esNone, esRaised, esLowered);
+TAMARIN_ENUM(TToolButtonStyle, ToolButtonStyleType, tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider);
 
 // TToolBar's published properties.
 #define TTOOLBAR_PROPERTIES(P)                                                               \
@@ -88,10 +85,8 @@ private:
     TToolBar* toolBar_ = nullptr;
 };
 
-enum class TStatusPanelStyle { psText, psOwnerDraw };
-extern const EnumInfo StatusPanelStyleType;
-enum class TStatusPanelBevel { pbNone, pbLowered, pbRaised };
-extern const EnumInfo StatusPanelBevelType;
+TAMARIN_ENUM(TStatusPanelStyle, StatusPanelStyleType, psText, psOwnerDraw);
+TAMARIN_ENUM(TStatusPanelBevel, StatusPanelBevelType, pbNone, pbLowered, pbRaised);
 
 // TStatusPanel's published properties.
 #define TSTATUSPANEL_PROPERTIES(P)                                                                 \
@@ -170,10 +165,8 @@ private:
     TPageControl* pageControl_ = nullptr;
 };
 
-enum class TTabStyle { tsTabs, tsButtons, tsFlatButtons };
-extern const EnumInfo TabStyleType;
-enum class TTabPosition { tpTop, tpBottom, tpLeft, tpRight };
-extern const EnumInfo TabPositionType;
+TAMARIN_ENUM(TTabStyle, TabStyleType, tsTabs, tsButtons, tsFlatButtons);
+TAMARIN_ENUM(TTabPosition, TabPositionType, tpTop, tpBottom, tpLeft, tpRight);
 
 // TPageControl's published properties.
 #define TPAGECONTROL_PROPERTIES(P)                                                          \
@@ -236,12 +229,9 @@ public:
     explicit TRichEdit(TComponent* owner);
 };
 
-enum class TTrackBarOrientation { trHorizontal, trVertical };
-extern const EnumInfo TrackBarOrientationType;
-enum class TTickMark { tmBottomRight, tmTopLeft, tmBoth };
-extern const EnumInfo TickMarkType;
-enum class TTickStyle { tsNone, tsAuto, tsManual };
-extern const EnumInfo TickStyleType;
+TAMARIN_ENUM(TTrackBarOrientation, TrackBarOrientationType, trHorizontal, trVertical);
+TAMARIN_ENUM(TTickMark, TickMarkType, tmBottomRight, tmTopLeft, tmBoth);
+TAMARIN_ENUM(TTickStyle, TickStyleType, tsNone, tsAuto, tsManual);
 
 // TTrackBar's published properties.
 #define TTRACKBAR_PROPERTIES(P)                                                                                            \
@@ -268,8 +258,7 @@ public:
     explicit TTrackBar(TComponent* owner);
 };
 
-enum class TProgressBarOrientation { pbHorizontal, pbVertical };
-extern const EnumInfo ProgressBarOrientationType;
+TAMARIN_ENUM(TProgressBarOrientation, ProgressBarOrientationType, pbHorizontal, pbVertical);
 
 // TProgressBar's published properties.
 #define TPROGRESSBAR_PROPERTIES(P)                                                                                                  \
@@ -289,10 +278,8 @@ public:
     explicit TProgressBar(TComponent* owner);
 };
 
-enum class TUDOrientation { udHorizontal, udVertical };
-extern const EnumInfo UDOrientationType;
-enum class TUDAlignButton { udLeft, udRight };
-extern const EnumInfo UDAlignButtonType;
+TAMARIN_ENUM(TUDOrientation, UDOrientationType, udHorizontal, udVertical);
+TAMARIN_ENUM(TUDAlignButton, UDAlignButtonType, udLeft, udRight);
 
 // TUpDown's published properties.
 #define TUPDOWN_PROPERTIES(P)                                                                          \

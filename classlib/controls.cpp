@@ -2,12 +2,6 @@
 
 #include <algorithm>
 
-const EnumInfo AlignType{"TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"}};
-const EnumInfo AnchorKindType{"TAnchorKind", {"akLeft", "akTop", "akRight", "akBottom"}};
-const EnumInfo DragModeType{"TDragMode", {"dmManual", "dmAutomatic"}};
-const EnumInfo AlignmentType{"TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"}};
-const EnumInfo BorderStyleType{"TBorderStyle", {"bsNone", "bsSingle"}};
-const EnumInfo ScrollStyleType{"TScrollStyle", {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"}};
 
 // ---- TControl
 

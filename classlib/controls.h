@@ -16,18 +16,12 @@ public:
     virtual void PropertyChanged(const char* name) = 0;
 };
 
-enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
-extern const EnumInfo AlignType;
-enum class TAnchorKind { akLeft, akTop, akRight, akBottom };
-extern const EnumInfo AnchorKindType;
-enum class TDragMode { dmManual, dmAutomatic };
-extern const EnumInfo DragModeType;
-enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
-extern const EnumInfo AlignmentType;
-enum class TBorderStyle { bsNone, bsSingle };
-extern const EnumInfo BorderStyleType;
-enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
-extern const EnumInfo ScrollStyleType;
+TAMARIN_ENUM(TAlign, AlignType, alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom);
+TAMARIN_ENUM(TAnchorKind, AnchorKindType, akLeft, akTop, akRight, akBottom);
+TAMARIN_ENUM(TDragMode, DragModeType, dmManual, dmAutomatic);
+TAMARIN_ENUM(TAlignment, AlignmentType, taLeftJustify, taRightJustify, taCenter);
+TAMARIN_ENUM(TBorderStyle, BorderStyleType, bsNone, bsSingle);
+TAMARIN_ENUM(TScrollStyle, ScrollStyleType, ssNone, ssHorizontal, ssVertical, ssBoth);
 
 // The bit of a set member.
 template <class E>

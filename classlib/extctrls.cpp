@@ -1,6 +1,5 @@
 #include "classlib/extctrls.h"
 
-const EnumInfo BevelCutType{"TBevelCut", {"bvNone", "bvLowered", "bvRaised", "bvSpace"}};
 
 TAMARIN_CLASS_INFO(TCustomPanel, TCustomControl, "ExtCtrls", TAMARIN_NO_PROPERTIES)
 

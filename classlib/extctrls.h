@@ -3,8 +3,7 @@
 
 #include "classlib/controls.h"
 
-enum class TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
-extern const EnumInfo BevelCutType;
+TAMARIN_ENUM(TBevelCut, BevelCutType, bvNone, bvLowered, bvRaised, bvSpace);
 
 // TCustomPanel's properties, published by the classes below.
 #define TCUSTOMPANEL_PROPERTIES(P)                                          \

@@ -4,16 +4,6 @@
 #include "classlib/platform.h"
 #include "stream/reader.h"
 
-const EnumInfo ScrollBarKindType{"TScrollBarKind", {"sbHorizontal", "sbVertical"}};
-const EnumInfo FormBorderStyleType{
-    "TFormBorderStyle", {"bsNone", "bsSingle", "bsSizeable", "bsDialog", "bsToolWindow", "bsSizeToolWin"}};
-const EnumInfo BorderIconType{"TBorderIcon", {"biSystemMenu", "biMinimize", "biMaximize", "biHelp"}};
-const EnumInfo PositionType{"TPosition",
-                            {"poDesigned", "poDefault", "poDefaultPosOnly", "poDefaultSizeOnly", "poScreenCenter",
-                             "poDesktopCenter", "poMainFormCenter", "poOwnerFormCenter"}};
-const EnumInfo WindowStateType{"TWindowState", {"wsNormal", "wsMinimized", "wsMaximized"}};
-const EnumInfo FormStyleType{"TFormStyle", {"fsNormal", "fsMDIChild", "fsMDIForm", "fsStayOnTop"}};
-const EnumInfo DefaultMonitorType{"TDefaultMonitor", {"dmDesktop", "dmPrimary", "dmMainForm", "dmActiveForm"}};
 
 TAMARIN_CLASS_INFO(TControlScrollBar, TPersistent, "Forms", TCONTROLSCROLLBAR_PROPERTIES)
 

@@ -6,8 +6,7 @@
 
 class TMainMenu;
 
-enum class TScrollBarKind { sbHorizontal, sbVertical };
-extern const EnumInfo ScrollBarKindType;
+TAMARIN_ENUM(TScrollBarKind, ScrollBarKindType, sbHorizontal, sbVertical);
 
 class TScrollingWinControl;
 
@@ -58,21 +57,15 @@ private:
     std::unique_ptr<TControlScrollBar> vert_;
 };
 
-enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
-extern const EnumInfo FormBorderStyleType;
-enum class TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
-extern const EnumInfo BorderIconType;
-enum class TPosition {
+TAMARIN_ENUM(TFormBorderStyle, FormBorderStyleType,
+    bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin);
+TAMARIN_ENUM(TBorderIcon, BorderIconType, biSystemMenu, biMinimize, biMaximize, biHelp);
+TAMARIN_ENUM(TPosition, PositionType,
     poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
-    poMainFormCenter, poOwnerFormCenter
-};
-extern const EnumInfo PositionType;
-enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
-extern const EnumInfo WindowStateType;
-enum class TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
-extern const EnumInfo FormStyleType;
-enum class TDefaultMonitor { dmDesktop, dmPrimary, dmMainForm, dmActiveForm };
-extern const EnumInfo DefaultMonitorType;
+    poMainFormCenter, poOwnerFormCenter);
+TAMARIN_ENUM(TWindowState, WindowStateType, wsNormal, wsMinimized, wsMaximized);
+TAMARIN_ENUM(TFormStyle, FormStyleType, fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop);
+TAMARIN_ENUM(TDefaultMonitor, DefaultMonitorType, dmDesktop, dmPrimary, dmMainForm, dmActiveForm);
 
 // TCustomForm's published properties.
 // ClientWidth: Client size stored in a description, applied by the windows layer; 0 when none.

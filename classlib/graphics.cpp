@@ -29,8 +29,6 @@ const IdentInfo CharsetIdents{
      {"VIETNAMESE_CHARSET", 163}, {"HEBREW_CHARSET", 177}, {"ARABIC_CHARSET", 178}, {"BALTIC_CHARSET", 186},
      {"RUSSIAN_CHARSET", 204}, {"THAI_CHARSET", 222}, {"EASTEUROPE_CHARSET", 238}, {"OEM_CHARSET", 255}}};
 
-const EnumInfo FontStyleType{"TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}};
-const EnumInfo FontPitchType{"TFontPitch", {"fpDefault", "fpVariable", "fpFixed"}};
 
 TAMARIN_CLASS_INFO(TFont, TPersistent, "Graphics", TFONT_PROPERTIES)
 

@@ -74,10 +74,8 @@ constexpr int OEM_CHARSET = 255;
 #endif
 extern const IdentInfo CharsetIdents;
 
-enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
-extern const EnumInfo FontStyleType;
-enum class TFontPitch { fpDefault, fpVariable, fpFixed };
-extern const EnumInfo FontPitchType;
+TAMARIN_ENUM(TFontStyle, FontStyleType, fsBold, fsItalic, fsUnderline, fsStrikeOut);
+TAMARIN_ENUM(TFontPitch, FontPitchType, fpDefault, fpVariable, fpFixed);
 
 // TFont's published properties.
 // Name: 8-bit (CP932) face name.

@@ -2,11 +2,6 @@
 
 #include <algorithm>
 
-const EnumInfo GridOptionType{
-    "TGridOption",
-    {"goFixedVertLine", "goFixedHorzLine", "goVertLine", "goHorzLine", "goRangeSelect", "goDrawFocusSelected",
-     "goRowSizing", "goColSizing", "goRowMoving", "goColMoving", "goEditing", "goTabs", "goRowSelect",
-     "goAlwaysShowEditor", "goThumbTracking"}};
 
 namespace {
 template <class Cells, class Outside>

@@ -7,11 +7,10 @@
 
 #include "classlib/controls.h"
 
-enum class TGridOption {
-    goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected, goRowSizing,
-    goColSizing, goRowMoving, goColMoving, goEditing, goTabs, goRowSelect, goAlwaysShowEditor, goThumbTracking
-};
-extern const EnumInfo GridOptionType;
+TAMARIN_ENUM(TGridOption, GridOptionType,
+    goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected,
+    goRowSizing, goColSizing, goRowMoving, goColMoving, goEditing, goTabs, goRowSelect,
+    goAlwaysShowEditor, goThumbTracking);
 
 struct TGridRect {
     int left, top, right, bottom;

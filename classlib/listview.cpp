@@ -3,7 +3,6 @@
 #include "stream/payloads.h"
 #include "stream/reader.h"
 
-const EnumInfo ViewStyleType{"TViewStyle", {"vsIcon", "vsSmallIcon", "vsList", "vsReport"}};
 
 TAMARIN_CLASS_INFO(TListColumn, TCollectionItem, "ComCtrls", TLISTCOLUMN_PROPERTIES)
 
@@ -64,21 +63,7 @@ TListView::~TListView() {
 }
 
 void TListView::SetColumns(TListColumns* value) {
-    if (!value || value == columns_.get()) return;
-    columns_->BeginUpdate();
-    columns_->Clear();
-    for (int i = 0; i < value->Count(); ++i) {
-        auto* column = static_cast<TListColumn*>(columns_->Add());
-        const TListColumn* from = value->Items(i);
-        column->SetCaption(from->Caption());
-        column->SetWidth(from->Width());
-        column->SetAlignment(from->Alignment());
-        column->SetAutoSize(from->AutoSize());
-        column->SetImageIndex(from->ImageIndex());
-        column->SetMinWidth(from->MinWidth());
-        column->SetMaxWidth(from->MaxWidth());
-    }
-    columns_->EndUpdate();
+    if (value) columns_->Assign(*value);
 }
 
 // Copying item lists is not supported; only the item list itself is accepted.

@@ -63,8 +63,7 @@ private:
     std::vector<TListItem> items_;
 };
 
-enum class TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
-extern const EnumInfo ViewStyleType;
+TAMARIN_ENUM(TViewStyle, ViewStyleType, vsIcon, vsSmallIcon, vsList, vsReport);
 
 // TListView's published properties.
 #define TLISTVIEW_PROPERTIES(P)                                                                \

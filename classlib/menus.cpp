@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-const EnumInfo MenuAutoFlagType{"TMenuAutoFlag", {"maAutomatic", "maManual"}};
-const EnumInfo MenuItemAutoFlagType{"TMenuItemAutoFlag", {"maAutomatic", "maManual", "maParent"}};
-const EnumInfo MenuBreakType{"TMenuBreak", {"mbNone", "mbBreak", "mbBarBreak"}};
 
 std::string ShortCutToText(TShortCut shortCut) {
     const int key = shortCut & 0xFF;

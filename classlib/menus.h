@@ -18,12 +18,9 @@ std::string ShortCutToText(TShortCut shortCut);
 // The code of a key press: the low byte of the virtual-key code and the modifiers held.
 TShortCut ShortCutOfKey(unsigned key, bool shift, bool ctrl, bool alt);
 
-enum class TMenuAutoFlag { maAutomatic, maManual };
-extern const EnumInfo MenuAutoFlagType;
-enum class TMenuItemAutoFlag { maAutomatic, maManual, maParent };
-extern const EnumInfo MenuItemAutoFlagType;
-enum class TMenuBreak { mbNone, mbBreak, mbBarBreak };
-extern const EnumInfo MenuBreakType;
+TAMARIN_ENUM(TMenuAutoFlag, MenuAutoFlagType, maAutomatic, maManual);
+TAMARIN_ENUM(TMenuItemAutoFlag, MenuItemAutoFlagType, maAutomatic, maManual, maParent);
+TAMARIN_ENUM(TMenuBreak, MenuBreakType, mbNone, mbBreak, mbBarBreak);
 
 class TMenu;
 

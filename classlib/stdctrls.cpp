@@ -1,13 +1,5 @@
 #include "classlib/stdctrls.h"
 
-const EnumInfo TextLayoutType{"TTextLayout", {"tlTop", "tlCenter", "tlBottom"}};
-const EnumInfo LeftRightType{"TLeftRight", {"taLeftJustify", "taRightJustify"}};
-const EnumInfo EditCharCaseType{"TEditCharCase", {"ecNormal", "ecUpperCase", "ecLowerCase"}};
-const EnumInfo CheckBoxStateType{"TCheckBoxState", {"cbUnchecked", "cbChecked", "cbGrayed"}};
-const EnumInfo ListBoxStyleType{
-    "TListBoxStyle", {"lbStandard", "lbOwnerDrawFixed", "lbOwnerDrawVariable", "lbVirtual", "lbVirtualOwnerDraw"}};
-const EnumInfo ComboBoxStyleType{
-    "TComboBoxStyle", {"csDropDown", "csSimple", "csDropDownList", "csOwnerDrawFixed", "csOwnerDrawVariable"}};
 
 // ---- label
 

@@ -8,18 +8,14 @@
 #include "classlib/forms.h"
 #include "classlib/ranges.h"
 
-enum class TTextLayout { tlTop, tlCenter, tlBottom };
-extern const EnumInfo TextLayoutType;
-enum class TLeftRight { taLeftJustify, taRightJustify };
-extern const EnumInfo LeftRightType;
-enum class TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
-extern const EnumInfo EditCharCaseType;
-enum class TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
-extern const EnumInfo CheckBoxStateType;
-enum class TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual, lbVirtualOwnerDraw };
-extern const EnumInfo ListBoxStyleType;
-enum class TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
-extern const EnumInfo ComboBoxStyleType;
+TAMARIN_ENUM(TTextLayout, TextLayoutType, tlTop, tlCenter, tlBottom);
+TAMARIN_ENUM(TLeftRight, LeftRightType, taLeftJustify, taRightJustify);
+TAMARIN_ENUM(TEditCharCase, EditCharCaseType, ecNormal, ecUpperCase, ecLowerCase);
+TAMARIN_ENUM(TCheckBoxState, CheckBoxStateType, cbUnchecked, cbChecked, cbGrayed);
+TAMARIN_ENUM(TListBoxStyle, ListBoxStyleType,
+    lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual, lbVirtualOwnerDraw);
+TAMARIN_ENUM(TComboBoxStyle, ComboBoxStyleType,
+    csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable);
 
 // TCustomLabel's properties, published by the classes below.
 #define TCUSTOMLABEL_PROPERTIES(P)                                         \

@@ -3,9 +3,6 @@
 #include "stream/payloads.h"
 #include "stream/reader.h"
 
-const EnumInfo SortTypeType{"TSortType", {"stNone", "stData", "stText", "stBoth"}};
-const EnumInfo MultiSelectStyleType{"TMultiSelectStyles",
-                                    {"msControlSelect", "msShiftSelect", "msVisibleOnly", "msSiblingOnly"}};
 
 TTreeNode* TTreeNode::AddChild() {
     children_.push_back(std::make_unique<TTreeNode>(owner_, this));

@@ -65,10 +65,8 @@ private:
     int updateCount_ = 0;
 };
 
-enum class TSortType { stNone, stData, stText, stBoth };
-extern const EnumInfo SortTypeType;
-enum class TMultiSelectStyles { msControlSelect, msShiftSelect, msVisibleOnly, msSiblingOnly };
-extern const EnumInfo MultiSelectStyleType;
+TAMARIN_ENUM(TSortType, SortTypeType, stNone, stData, stText, stBoth);
+TAMARIN_ENUM(TMultiSelectStyles, MultiSelectStyleType, msControlSelect, msShiftSelect, msVisibleOnly, msSiblingOnly);
 
 // TTreeView's published properties.
 #define TTREEVIEW_PROPERTIES(P)                                                                                               \

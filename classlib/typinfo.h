@@ -29,6 +29,13 @@ struct EnumInfo {
 };
 extern const EnumInfo BooleanType;
 
+// The names of an enumeration's members as the preprocessor spells them ("a, b, c").
+std::vector<std::string> EnumMemberNames(const char* members);
+// An enumeration and its EnumInfo, its members written once.
+#define TAMARIN_ENUM(Type, Info, ...) \
+    enum class Type { __VA_ARGS__ };  \
+    inline const EnumInfo Info { #Type, EnumMemberNames(#__VA_ARGS__) }
+
 // An integer type's table from identifiers to values (colour and character-set names).
 struct IdentInfo {
     std::string name;

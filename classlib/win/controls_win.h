@@ -95,6 +95,10 @@ protected:
         HMENU menu = nullptr;
     };
     virtual void FillCreateParams(CreateParams& params);
+    // The base's parameters for a common control: its classes registered first, its
+    // window class, and no window text unless the control keeps its caption there.
+    void FillCommonControlParams(CreateParams& params, DWORD classes, const wchar_t* className,
+                                 bool keepText = false);
     // Sets what the window holds beyond its creation parameters (ranges, items...).
     virtual void AfterCreate() {}
     // Called for every property change the base does not handle itself.

@@ -210,18 +210,9 @@ private:
     P(creatable)                                          \
     P(group, Control)                                     \
     P(group, Tab)                                         \
-    P(publish, Alignment, AlignmentType)                  \
-    P(publish, BorderStyle, BorderStyleType)              \
+    P(group, Memo)                                        \
     P(plain, bool, HideScrollBars, hideScrollBars_, true) \
-    P(publish, HideSelection)                             \
-    P(publish, Lines)                                     \
-    P(publish, MaxLength)                                 \
-    P(plain, bool, PlainText, plainText_, false)          \
-    P(publish, ReadOnly)                                  \
-    P(publish, ScrollBars, ScrollStyleType)               \
-    P(publish, WantReturns)                               \
-    P(publish, WantTabs)                                  \
-    P(publish, WordWrap)
+    P(plain, bool, PlainText, plainText_, false)
 
 class TRichEdit : public TCustomMemo {
     TAMARIN_CLASS(TRichEdit, TRICHEDIT_PROPERTIES)

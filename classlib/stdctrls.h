@@ -89,23 +89,33 @@ private:
     std::unique_ptr<TStringList> lines_;
 };
 
-// TMemo's published properties.
-#define TMEMO_PROPERTIES(P)                  \
-    P(creatable)                             \
-    P(group, Control)                        \
-    P(group, Tab)                            \
+// What the memo and the rich edit both publish of an edit's and a memo's properties
+// (AddMemoProperties).
+#define TCUSTOMMEMO_PUBLISHED(P)             \
     P(publish, Alignment, AlignmentType)     \
     P(publish, BorderStyle, BorderStyleType) \
-    P(publish, CharCase, EditCharCaseType)   \
     P(publish, HideSelection)                \
     P(publish, Lines)                        \
     P(publish, MaxLength)                    \
-    P(publish, OEMConvert)                   \
     P(publish, ReadOnly)                     \
     P(publish, ScrollBars, ScrollStyleType)  \
     P(publish, WantReturns)                  \
     P(publish, WantTabs)                     \
     P(publish, WordWrap)
+
+template <class T>
+ClassBuilder<T>& AddMemoProperties(ClassBuilder<T>& b) {
+    return b TAMARIN_REGISTER(TCUSTOMMEMO_PUBLISHED);
+}
+
+// TMemo's published properties.
+#define TMEMO_PROPERTIES(P)                \
+    P(creatable)                           \
+    P(group, Control)                      \
+    P(group, Tab)                          \
+    P(group, Memo)                         \
+    P(publish, CharCase, EditCharCaseType) \
+    P(publish, OEMConvert)
 
 class TMemo : public TCustomMemo {
     TAMARIN_CLASS(TMemo, TMEMO_PROPERTIES)

@@ -10,6 +10,7 @@
 #ifdef TAMARIN_TEST_HOOKS
 #include "classlib/test_hooks.h"
 
+namespace test_hooks {
 namespace {
 int liveComponents = 0;
 std::function<void(const TComponent&)>& LoadedObserver() {
@@ -21,6 +22,7 @@ std::function<void(const TComponent&)>& LoadedObserver() {
 int LiveComponentCount() { return liveComponents; }
 
 void SetLoadedObserver(std::function<void(const TComponent&)> observer) { LoadedObserver() = std::move(observer); }
+}  // namespace test_hooks
 #endif
 
 const ClassInfo& TObject::StaticClass() {
@@ -48,7 +50,7 @@ TAMARIN_CLASS_INFO(TComponent, TPersistent, "Classes", TCOMPONENT_PROPERTIES)
 
 TComponent::TComponent(TComponent* owner) {
 #ifdef TAMARIN_TEST_HOOKS
-    ++liveComponents;
+    ++test_hooks::liveComponents;
 #endif
     if (owner) owner->InsertComponent(this);
 }
@@ -58,7 +60,7 @@ TComponent::~TComponent() {
     DestroyComponents();
     if (owner_) owner_->RemoveComponent(this);
 #ifdef TAMARIN_TEST_HOOKS
-    --liveComponents;
+    --test_hooks::liveComponents;
 #endif
 }
 
@@ -133,7 +135,7 @@ void TComponent::SetParentComponent(TComponent*) {}
 void TComponent::Loaded() {
     ClearState(csLoading);
 #ifdef TAMARIN_TEST_HOOKS
-    if (LoadedObserver()) LoadedObserver()(*this);
+    if (test_hooks::LoadedObserver()) test_hooks::LoadedObserver()(*this);
 #endif
 }
 

@@ -85,8 +85,6 @@ void TControl::ParentColorChanged() {
     }
 }
 
-TFont* TControl::Font() const { return font_.get(); }
-
 void TControl::SetFont(TFont* value) {
     if (value && value != font_.get()) font_->Assign(*value);
 }
@@ -145,12 +143,6 @@ TWinControl::~TWinControl() {
     // Children that are owned elsewhere go with their parent.
     while (!windowedChildren_.empty()) delete windowedChildren_.back();
     while (!graphicChildren_.empty()) delete graphicChildren_.back();
-}
-
-TControl* TWinControl::Controls(int index) const {
-    const int graphics = static_cast<int>(graphicChildren_.size());
-    if (index < graphics) return graphicChildren_.at(index);
-    return windowedChildren_.at(index - graphics);
 }
 
 void TWinControl::InsertControl(TControl* control) {

@@ -47,7 +47,7 @@ class TWinControl;
     P(plain, int, Cursor, cursor_, 0)                                                                     \
     P(plain, TDragMode, DragMode, dragMode_, TDragMode::dmManual, DragModeType)                           \
     P(plain, bool, Enabled, enabled_, true)                                                               \
-    P(derived, TFont*, Font)                                                                              \
+    P(publish, Font)                                                                                      \
     P(plain, int, HelpContext, helpContext_, 0)                                                           \
     P(plain, std::string, Hint, hint_, "")                                                                \
     P(custom, bool, ParentColor, parentColor_, false)                                                     \
@@ -86,6 +86,9 @@ public:
     void SetCaption(const std::string& value);
     const std::string& Text() const { return text_; }
     void SetText(const std::string& value) { SetCaption(value); }
+
+    TFont* Font() const { return font_.get(); }
+    void SetFont(TFont* value);
 
     // Renaming outside loading also renames a caption that still equals the old name.
     void SetName(const std::string& name) override;
@@ -136,7 +139,11 @@ public:
 
     // Children in z-order: controls without a window first, then windowed ones.
     int ControlCount() const { return static_cast<int>(graphicChildren_.size() + windowedChildren_.size()); }
-    TControl* Controls(int index) const;
+    TControl* Controls(int index) const {
+        const int graphics = static_cast<int>(graphicChildren_.size());
+        if (index < graphics) return graphicChildren_.at(index);
+        return windowedChildren_.at(index - graphics);
+    }
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);
 

@@ -87,48 +87,36 @@ TGroupBox::TGroupBox(TComponent* owner) : TCustomControl(owner) {
 
 TAMARIN_CLASS_INFO(TListBox, TWinControl, "StdCtrls", TLISTBOX_PROPERTIES)
 
-TListBox::TListBox(TComponent* owner) : TWinControl(owner), items_(std::make_unique<TStringList>()) {
-    InitBounds(0, 0, 121, 97);
+TListControl::TListControl(TComponent* owner) : TWinControl(owner), items_(std::make_unique<TStringList>()) {
     InitColor(clWindow, false);
     InitTabStop(true);
-    captionFollowsName_ = false;
     items_->SetOnChange([this] {
         if (itemIndex_ >= items_->Count()) itemIndex_ = -1;
         Changed(prop::Items);
     });
 }
 
-void TListBox::SetItems(TStrings* value) {
+void TListControl::SetItems(TStrings* value) {
     if (value) items_->Assign(*value);
 }
 
-void TListBox::SetItemIndex(int value) {
+void TListControl::SetItemIndex(int value) {
     if (value < -1 || value >= items_->Count()) value = -1;
-    if (Assign(itemIndex_, value)) Changed(prop::ItemIndex);
+    if (!Assign(itemIndex_, value)) return;
+    if (value >= 0) ItemChosen(value);
+    Changed(prop::ItemIndex);
+}
+
+TListBox::TListBox(TComponent* owner) : TListControl(owner) {
+    InitBounds(0, 0, 121, 97);
+    captionFollowsName_ = false;
 }
 
 TAMARIN_CLASS_INFO(TComboBox, TWinControl, "StdCtrls", TCOMBOBOX_PROPERTIES)
 
-TComboBox::TComboBox(TComponent* owner) : TWinControl(owner), items_(std::make_unique<TStringList>()) {
-    InitBounds(0, 0, 145, 21);
-    InitColor(clWindow, false);
-    InitTabStop(true);
-    items_->SetOnChange([this] {
-        if (itemIndex_ >= items_->Count()) itemIndex_ = -1;
-        Changed(prop::Items);
-    });
-}
+TComboBox::TComboBox(TComponent* owner) : TListControl(owner) { InitBounds(0, 0, 145, 21); }
 
-void TComboBox::SetItems(TStrings* value) {
-    if (value) items_->Assign(*value);
-}
-
-void TComboBox::SetItemIndex(int value) {
-    if (value < -1 || value >= items_->Count()) value = -1;
-    if (!Assign(itemIndex_, value)) return;
-    if (value >= 0) SetText(items_->Get(value));
-    Changed(prop::ItemIndex);
-}
+void TComboBox::ItemChosen(int index) { SetText(Items()->Get(index)); }
 
 // ---- scroll bar
 

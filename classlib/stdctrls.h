@@ -187,33 +187,52 @@ public:
     explicit TGroupBox(TComponent* owner);
 };
 
+// The base of the list box and the combo box: the items, the one chosen, and how they
+// are kept. The classes below publish them.
+// ItemIndex: -1 for none; a value outside the items chooses none, and so does a
+// change of the items that leaves the chosen one out.
+#define TLISTCONTROL_PROPERTIES(P)                    \
+    P(plain, bool, AutoComplete, autoComplete_, true) \
+    P(plain, int, ItemHeight, itemHeight_, 16)        \
+    P(custom, int, ItemIndex, itemIndex_, -1)         \
+    P(plain, bool, Sorted, sorted_, false)
+
+class TListControl : public TWinControl {
+    TAMARIN_PROPERTIES(TLISTCONTROL_PROPERTIES)
+public:
+    TStrings* Items() const { return items_.get(); }
+    void SetItems(TStrings* value);
+
+protected:
+    explicit TListControl(TComponent* owner);
+    // Told of the item chosen (not -1) before the change of ItemIndex is announced.
+    virtual void ItemChosen(int /*index*/) {}
+
+private:
+    std::unique_ptr<TStringList> items_;
+};
+
 // TListBox's published properties.
-// ItemIndex: -1 for none; a value outside the items selects none.
 #define TLISTBOX_PROPERTIES(P)                                                                 \
     P(creatable)                                                                               \
     P(group, Control)                                                                          \
     P(group, Tab)                                                                              \
-    P(plain, bool, AutoComplete, autoComplete_, true)                                          \
+    P(publish, AutoComplete)                                                                   \
     P(plain, TBorderStyle, BorderStyle, borderStyle_, TBorderStyle::bsSingle, BorderStyleType) \
     P(plain, int, Columns, columns_, 0)                                                        \
     P(plain, bool, ExtendedSelect, extendedSelect_, true)                                      \
     P(plain, bool, IntegralHeight, integralHeight_, false)                                     \
-    P(plain, int, ItemHeight, itemHeight_, 16)                                                 \
-    P(custom, int, ItemIndex, itemIndex_, -1)                                                  \
+    P(publish, ItemHeight)                                                                     \
+    P(publish, ItemIndex)                                                                      \
     P(publish, Items)                                                                          \
     P(plain, bool, MultiSelect, multiSelect_, false)                                           \
-    P(plain, bool, Sorted, sorted_, false)                                                     \
+    P(publish, Sorted)                                                                         \
     P(plain, TListBoxStyle, Style, style_, TListBoxStyle::lbStandard, ListBoxStyleType)
 
-class TListBox : public TWinControl {
+class TListBox : public TListControl {
     TAMARIN_CLASS(TListBox, TLISTBOX_PROPERTIES)
 public:
     explicit TListBox(TComponent* owner);
-    TStrings* Items() const { return items_.get(); }
-    void SetItems(TStrings* value);
-
-private:
-    std::unique_ptr<TStringList> items_;
 };
 
 // TComboBox's published properties.
@@ -221,27 +240,26 @@ private:
     P(creatable)                                                                            \
     P(group, Control)                                                                       \
     P(group, Tab)                                                                           \
-    P(plain, bool, AutoComplete, autoComplete_, true)                                       \
+    P(publish, AutoComplete)                                                                \
     P(plain, bool, AutoDropDown, autoDropDown_, false)                                      \
     P(plain, TEditCharCase, CharCase, charCase_, TEditCharCase::ecNormal, EditCharCaseType) \
     P(plain, int, DropDownCount, dropDownCount_, 8)                                         \
-    P(plain, int, ItemHeight, itemHeight_, 16)                                              \
-    P(custom, int, ItemIndex, itemIndex_, -1)                                               \
+    P(publish, ItemHeight)                                                                  \
+    P(publish, ItemIndex)                                                                   \
     P(publish, Items)                                                                       \
     P(plain, int, MaxLength, maxLength_, 0)                                                 \
-    P(plain, bool, Sorted, sorted_, false)                                                  \
+    P(publish, Sorted)                                                                      \
     P(plain, TComboBoxStyle, Style, style_, TComboBoxStyle::csDropDown, ComboBoxStyleType)  \
     P(publish, Text)
 
-class TComboBox : public TWinControl {
+class TComboBox : public TListControl {
     TAMARIN_CLASS(TComboBox, TCOMBOBOX_PROPERTIES)
 public:
     explicit TComboBox(TComponent* owner);
-    TStrings* Items() const { return items_.get(); }
-    void SetItems(TStrings* value);
 
-private:
-    std::unique_ptr<TStringList> items_;
+protected:
+    // The chosen item's text becomes the edit's.
+    void ItemChosen(int index) override;
 };
 
 // TScrollBar's published properties.

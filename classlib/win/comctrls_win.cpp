@@ -266,10 +266,8 @@ protected:
             return 1;
         }
         if (message == WM_PAINT) {
-            PAINTSTRUCT paint;
-            HDC dc = BeginPaint(Handle(), &paint);
-            PaintGraphicChildren(dc);
-            EndPaint(Handle(), &paint);
+            Painting paint(Handle());
+            PaintGraphicChildren(paint.Dc());
             return 0;
         }
         return WindowPeer::WndProc(message, wParam, lParam);

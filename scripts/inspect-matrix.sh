@@ -2,15 +2,15 @@
 # The inspector under each platform setting (scripts/inspect.sh --matrix): 96, 120 and
 # 144 pixels per inch with no window manager, a window manager (openbox, the window
 # managed) and Wine's own desktop window; each at rest, with --behaviour and with
-# --motion 101 --steps N. Every run is in a prefix copy and on a display of its own
-# (the prefixes this script starts from are left as they are). Each setting is verified
-# before its verdict: the window manager announced itself before the runs, and the runs
-# read the pixels per inch set, a managed window under the manager and none elsewhere,
-# Wine's desktop as their screen (scripts/matrix_page.py); a setting that could not be
-# made is a row "could not be set up: ...". Writes build/artifacts/matrix-ARCH/index.html
-# from the runs' report.json files (one row per setting, links to each run's report),
-# prints the same table and ends with the number of settings that had a difference or
-# could not be set up (0: none).
+# --motion 101 --steps N. Every run is in a prefix variant of its own with the
+# setting's settings (scripts/wine-prefix.sh), on a display of its own. Each setting is
+# verified before its verdict: the window manager announced itself before the runs,
+# and the runs read the pixels per inch set, a managed window under the manager and
+# none elsewhere, Wine's desktop as their screen (scripts/matrix_page.py); a setting
+# that could not be made is a row "could not be set up: ...". Writes
+# build/artifacts/matrix-ARCH/index.html from the runs' report.json files (one row per
+# setting, links to each run's report), prints the same table and ends with the number
+# of settings that had a difference or could not be set up (0: none).
 #   scripts/inspect-matrix.sh i686|x86_64 [--steps N] [--only SETTING] [--manager COMMAND] [--built]
 # --only runs one setting (dpi96 dpi120 dpi144 window-manager wine-desktop); --manager
 # starts another window manager than openbox; --built takes the tree as it is built.
@@ -32,7 +32,6 @@ while [ $# -gt 0 ]; do
   esac
 done
 source "$root/scripts/wine-env.sh"
-source "$root/scripts/wine-dpi.sh"
 x86_32_probe --quiet
 [ -n "$built" ] || "$root/scripts/build.sh" --only "$arch" Tamarin1 tamarin-inspect on_desktop >/dev/null || exit 1
 
@@ -60,19 +59,14 @@ inspect_once() {  # setting, mode, command before the inspector...
     >"$dir.txt" 2>"$dir.err"
   echo $? >"$dir.code"
 }
-# As inspect_once, in a copy of the current prefix on the current display.
-in_copy() {  # setting, mode, command before the inspector...
-  local copy code=0
-  copy=$(mktemp -d "$WINEPREFIX.matrix-XXXXXX") && wine_prefix_copy "$WINEPREFIX" "$copy" || return 1
-  WINEPREFIX=$copy TAMARIN_ISOLATED=1 inspect_once "$@" || code=$?
-  WINEPREFIX=$copy wine_server_command -k >/dev/null 2>&1 || true
-  WINEPREFIX=$copy wine_server_command -w >/dev/null 2>&1 || true
-  rm -rf "$copy"
-  return $code
+# As inspect_once, in a variant of its own with the current settings, on the current display.
+in_variant() {  # setting, mode
+  (wine_prefix_variant "$TAMARIN_WINE_SETTINGS" || exit 1
+   inspect_once "$@"
+   wine_prefix_remove "$WINEPREFIX")
 }
 on_wine_desktop() {  # setting, mode
-  wine_run "$arch" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Matrix /d 1024x768 /f >/dev/null 2>&1 &&
-    inspect_once "$1" "$2" "$out/$arch/tests/win/desktop/on_desktop.exe" Matrix
+  inspect_once "$1" "$2" "$out/$arch/tests/win/desktop/on_desktop.exe" "$TAMARIN_WINE_DESKTOP"
 }
 
 settings=(dpi96 dpi120 dpi144 window-manager wine-desktop)
@@ -99,20 +93,16 @@ run_setting() {  # setting: each mode in turn, in a subshell of its own
   local setting=$1 mode
   case $setting in
     dpi96 | dpi120 | dpi144)
-      wine_env_init "$out" "$arch" run >/dev/null 2>"$matrix/$setting.log" ||
-        { cannot_set_up "$setting" "the prefix: $(tail -n 1 "$matrix/$setting.log")"; return 1; }
-      if [ "$setting" != dpi96 ] && ! wine_dpi_prefix "${setting#dpi}" >/dev/null 2>"$matrix/$setting.log"; then
-        cannot_set_up "$setting" "the pixels per inch: $(tail -n 1 "$matrix/$setting.log")"
-        return 1
-      fi
-      for mode in "${modes[@]}"; do wine_isolated inspect_once "$setting" "$mode"; done ;;
+      wine_env_init "$out" "$arch" "ppi=${setting#dpi}" >/dev/null 2>"$matrix/$setting.log" ||
+        { cannot_set_up "$setting" "the prefix variant (ppi=${setting#dpi}): $(tail -n 1 "$matrix/$setting.log")"; return 1; }
+      for mode in "${modes[@]}"; do wine_isolated "$TAMARIN_WINE_SETTINGS" inspect_once "$setting" "$mode"; done ;;
     window-manager)
-      wine_env_init "$out" "$arch" wm >/dev/null 2>"$matrix/$setting.log" ||
-        { cannot_set_up "$setting" "the prefix: $(tail -n 1 "$matrix/$setting.log")"; return 1; }
+      wine_env_init "$out" "$arch" managed >/dev/null 2>"$matrix/$setting.log" ||
+        { cannot_set_up "$setting" "the prefix variant (managed): $(tail -n 1 "$matrix/$setting.log")"; return 1; }
       wine_display_start || { cannot_set_up "$setting" "no virtual display (Xvfb ended without giving one)"; return 1; }
       command -v "$manager_name" >/dev/null ||
         { cannot_set_up "$setting" "the window manager $manager_name is missing (scripts/setup.sh installs openbox)"
-          kill "$TAMARIN_XVFB_PID" 2>/dev/null; return 1; }
+          wine_env_stop; return 1; }
       $manager_command >/dev/null 2>&1 &
       local manager=$! announced=
       # It runs and announces itself (_NET_SUPPORTING_WM_CHECK) within 10 s, or the
@@ -125,34 +115,29 @@ run_setting() {  # setting: each mode in turn, in a subshell of its own
       if [ -z "$announced" ]; then
         if kill -0 "$manager" 2>/dev/null; then
           cannot_set_up "$setting" "the window manager ($manager_command) runs but did not announce itself on the display within 10 s"
+          kill "$manager" 2>/dev/null
         else
           wait "$manager"
           cannot_set_up "$setting" "the window manager ($manager_command) ended with exit code $? without announcing itself on the display"
         fi
-        kill "$manager" "$TAMARIN_XVFB_PID" 2>/dev/null
+        wine_env_stop
         return 1
       fi
       for mode in "${modes[@]}"; do
         kill -0 "$manager" 2>/dev/null ||
           { cannot_set_up "$setting" "the window manager ($announced) ended before the $mode run"; break; }
-        in_copy "$setting" "$mode"
+        in_variant "$setting" "$mode"
       done
-      kill "$manager" "$TAMARIN_XVFB_PID" 2>/dev/null ;;
+      kill "$manager" 2>/dev/null ;;
     wine-desktop)
-      wine_env_init "$out" "$arch" run >/dev/null 2>"$matrix/$setting.log" ||
-        { cannot_set_up "$setting" "the prefix: $(tail -n 1 "$matrix/$setting.log")"; return 1; }
-      for mode in "${modes[@]}"; do wine_isolated on_wine_desktop "$setting" "$mode"; done ;;
+      wine_env_init "$out" "$arch" desktop=1024x768 >/dev/null 2>"$matrix/$setting.log" ||
+        { cannot_set_up "$setting" "the prefix variant (desktop=1024x768): $(tail -n 1 "$matrix/$setting.log")"; return 1; }
+      for mode in "${modes[@]}"; do wine_isolated "$TAMARIN_WINE_SETTINGS" on_wine_desktop "$setting" "$mode"; done ;;
   esac
+  wine_env_stop
 }
-# The prefixes each setting copies from, made one after the other before they run side
-# by side (a setting whose prefix could not be made says so in its row).
-for setting in "${settings[@]}"; do
-  case $setting in
-    dpi120 | dpi144) (wine_env_init "$out" "$arch" run && wine_dpi_prefix "${setting#dpi}") >/dev/null ;;
-    window-manager) wine_env_init "$out" "$arch" wm >/dev/null ;;
-    *) wine_env_init "$out" "$arch" run >/dev/null ;;
-  esac
-done
+# The base prefix every setting's variants are made from, made before they run side by side.
+(wine_env_init "$out" "$arch" >/dev/null && wine_env_stop) || exit 1
 pids=()
 for setting in "${settings[@]}"; do
   (run_setting "$setting") &

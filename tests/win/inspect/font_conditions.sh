@@ -12,7 +12,7 @@
 #    the ratio 17/12, at the top of the text report and in report.json; a motion run on
 #    it is refused in one line (255), for every control would be out of place.
 # The raw program's page, with its 61 differences, in headless Chromium (report_page.mjs
-# readable). Each runs in a copy of the tree's prefix and on a display of its own.
+# readable). Each runs in a variant of the tree's prefix and on a display of its own.
 #   font_conditions.sh BUILD_FOLDER i686|x86_64 TREE
 set -uo pipefail
 [ $# -eq 3 ] || { echo "usage: $0 BUILD_FOLDER i686|x86_64 TREE" >&2; exit 2; }
@@ -34,7 +34,7 @@ python3 "$here/tall_font.py" "$face" "$work/ume-tgo.ttf" 1.42 || { echo "FAIL ta
 win() { printf 'Z:%s' "${1//\//\\}"; }
 substitutes='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
 
-# The prefix copy's font values: none (FACE empty), or the form's face substituted by FACE.
+# The prefix variant's font values: none (FACE empty), or the form's face substituted by FACE.
 set_font() {  # FACE
   local name
   for name in "ＭＳ Ｐゴシック" "MS PGothic"; do
@@ -58,7 +58,7 @@ inspect() {  # name, inspector arguments...
 font_line() { sed -n '/^conditions:$/,/^[^ ]/p' "$work/$1.txt" | grep -m1 '^  font: '; }
 
 without_values() {
-  set_font "" || { fail "the font values could not be removed from the prefix copy (see $work/reg.log)"; return; }
+  set_font "" || { fail "the font values could not be removed from the prefix variant (see $work/reg.log)"; return; }
   inspect plain --start "$tree/Tamarin1.exe"
   local line
   line=$(font_line plain)
@@ -72,7 +72,7 @@ without_values() {
 
 taller_stand_in() {
   cp "$work/ume-tgo.ttf" "$WINEPREFIX/drive_c/windows/Fonts/" &&
-    set_font "Ume T Gothic" || { fail "the stand-in could not be set in the prefix copy (see $work/reg.log)"; return; }
+    set_font "Ume T Gothic" || { fail "the stand-in could not be set in the prefix variant (see $work/reg.log)"; return; }
   # Against the baseline taken at 12/12: used, with a warning that the text, the JSON
   # and the page carry.
   inspect tamarin --start "$tree/Tamarin1.exe" --report "$(win "$work/tamarin")" --baseline "$(win "$work/as-made/report.json")"
@@ -136,9 +136,9 @@ as_made() {
     fail "Tamarin1 in the prefix as made: exit $code, $(grep -m1 '^  ratio: ' "$work/as-made.txt")"
 }
 
-wine_isolated as_made
-wine_isolated without_values
-wine_isolated taller_stand_in
+wine_isolated "$TAMARIN_WINE_SETTINGS" as_made
+wine_isolated "$TAMARIN_WINE_SETTINGS" without_values
+wine_isolated "$TAMARIN_WINE_SETTINGS" taller_stand_in
 echo "reports: $work"
 [ "$failures" -eq 0 ] && echo "all checks passed" || echo "$failures checks failed"
 [ "$failures" -eq 0 ]

@@ -128,7 +128,7 @@ struct ProgramSearch {
 
 BOOL CALLBACK CheckTopLevel(HWND window, LPARAM data) {
     auto* search = reinterpret_cast<ProgramSearch*>(data);
-    if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) || winread::TextOf(window) != L"Form1") return TRUE;
+    if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) || winread::TextOf(window).value != L"Form1") return TRUE;
     DWORD id = 0;
     GetWindowThreadProcessId(window, &id);
     HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);

@@ -100,7 +100,7 @@ HWND Process::WaitForTopLevel(const std::wstring& className, const std::wstring&
     DWORD start = GetTickCount();
     do {
         for (HWND window : TopLevelWindows()) {
-            if ((className.empty() || ClassOf(window) == className) && (text == L"*" || TextOf(window) == text)) {
+            if ((className.empty() || ClassOf(window) == className) && (text == L"*" || TextOf(window).value == text)) {
                 return window;
             }
         }

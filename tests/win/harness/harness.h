@@ -27,7 +27,6 @@ using winread::ClassOf;
 using winread::FindDescendant;
 using winread::ReadWindowTree;
 using winread::RectInParent;
-using winread::TextOf;
 using winread::WindowInfo;
 
 using winread::Process;
@@ -46,6 +45,11 @@ using winread::TypeText;
 
 using winread::FocusedWindow;
 using winread::WaitUntil;
+
+// The window's text and the clipboard's: one that cannot be read throws, naming
+// why, and so fails the test instead of comparing an empty text.
+inline std::wstring TextOf(HWND window) { return winread::TextOf(window).Get(); }
+inline std::wstring ClipboardText() { return winread::ClipboardText().Get(); }
 
 // A test that runs Tamarin1: its main window in front at the start; at the end the
 // window is closed as a user would and the program must end with code 0.

@@ -16,19 +16,28 @@ namespace {
 
 using harness::InspectorRun;
 
-// The report's lines that say "differs", each with the control it belongs to.
-std::vector<std::string> Differences(const std::string& report) {
-    std::vector<std::string> found;
-    std::string control;
+// The report's lines, without their line ends.
+std::vector<std::string> Lines(const std::string& report) {
+    std::vector<std::string> lines;
     size_t start = 0;
     while (start < report.size()) {
         size_t end = report.find('\n', start);
         if (end == std::string::npos) end = report.size();
         std::string line = report.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The report's lines that say "differs", each with the control it belongs to.
+std::vector<std::string> Differences(const std::string& report) {
+    std::vector<std::string> found;
+    std::string control;
+    for (const std::string& line : Lines(report)) {
         if (!line.empty() && line[0] != ' ') control = line;
         if (line.find(": differs: ") != std::string::npos) found.push_back(control + " /" + line.substr(1));
-        start = end + 1;
     }
     return found;
 }
@@ -109,6 +118,29 @@ TEST(Behaviour, LostInputIsNoPass) {
     EXPECT_NE(std::string::npos,
               run.output.find("File > 終了(&X): unreadable (the input did not arrive: ")) << run.output;
     EXPECT_EQ(std::string::npos, run.output.find("File > 終了(&X): ok")) << run.output;
+    EXPECT_NE(0u, run.exitCode) << run.output;
+    EXPECT_NE(255u, run.exitCode) << run.output;
+}
+
+// Keys swallowed on their way (a low-level hook in a second program) while the
+// program keeps the foreground: each behaviour's "no change" is also what lost keys
+// give, so every behaviour fact must say that its input did not arrive, none pass
+// and none differ.
+TEST(Behaviour, SwallowedKeysAreNoPass) {
+    harness::Process swallower(harness::BuildPath(L"tests/win/inspect/foreground_thief.exe"), L"120 keys");
+    ASSERT_NE(nullptr, swallower.WaitForTopLevel(L"TamarinForegroundThief", L"key swallower"));
+    const InspectorRun run =
+        harness::RunInspector(L"--start \"" + harness::TamarinExe() + L"\" --behaviour", 300000);
+    int facts = 0;
+    bool inSection = false;
+    for (const std::string& line : Lines(run.output)) {
+        if (!line.empty() && line[0] != ' ') inSection = line == "Behaviour";
+        else if (inSection && !line.empty()) {
+            EXPECT_NE(std::string::npos, line.find(": unreadable (the input did not arrive: ")) << line;
+            ++facts;
+        }
+    }
+    EXPECT_EQ(9, facts) << run.output;
     EXPECT_NE(0u, run.exitCode) << run.output;
     EXPECT_NE(255u, run.exitCode) << run.output;
 }

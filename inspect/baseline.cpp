@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "winread/held.h"
 #include "winread/json.h"
 
 namespace inspect {
@@ -31,7 +32,7 @@ Baseline ReadBaseline(const std::wstring& path, const std::string& kind) {
     baseline.file = Utf8(path);
     const std::string where = "the baseline " + baseline.file;
     std::ifstream in(path.c_str(), std::ios::binary);
-    if (!in) throw BadBaseline(where + " cannot be opened (error " + std::to_string(GetLastError()) + ")");
+    if (!in) throw BadBaseline(where + " cannot be opened (" + winread::SystemError(GetLastError()) + ")");
     std::stringstream text;
     text << in.rdbuf();
     winread::Json json;

@@ -6,6 +6,7 @@
 
 #include "inspect/facts.h"
 #include "inspect/reader_channel.h"
+#include "winread/held.h"
 #include "winread/process.h"
 
 namespace inspect {
@@ -125,7 +126,7 @@ ReaderLibrary::ReaderLibrary(HANDLE process, const ReaderFile& file) {
     module_ = LoadLibraryW(file.Path().c_str());
     hook_ = module_ ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(module_, "ReaderHook"))) : nullptr;
     if (!hook_) {
-        whyNot_ = "the reader library could not be loaded (error " + std::to_string(GetLastError()) + ")";
+        whyNot_ = "the reader library could not be loaded (" + winread::SystemError(GetLastError()) + ")";
         if (module_) FreeLibrary(module_);
         module_ = nullptr;
     }
@@ -139,8 +140,7 @@ ReaderLibrary::Answer ReaderLibrary::Ask(HWND window, UINT message, WPARAM wPara
     HHOOK hook = hook_ ? SetWindowsHookExW(WH_CALLWNDPROC, hook_, module_, GetWindowThreadProcessId(window, nullptr))
                        : nullptr;
     if (!hook)
-        throw std::runtime_error("the window hook for the reader library could not be installed (error " +
-                                 std::to_string(GetLastError()) + ")");
+        throw std::runtime_error("the window hook for the reader library could not be installed (" + winread::SystemError(GetLastError()) + ")");
     Answer answer;
     answer.sent = SendMessageTimeoutW(window, message, wParam, 0, SMTO_ABORTIFHUNG, timeoutMs, &answer.result) != 0;
     answer.error = GetLastError();
@@ -160,8 +160,7 @@ InProcessFacts ReadInProcess(HANDLE process, HWND window, const ReaderFile& file
     void* view = mapping ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, kSharedBytes) : nullptr;
     try {
         if (!view)
-            throw std::runtime_error("the shared memory for the reader library could not be made (error " +
-                                     std::to_string(GetLastError()) + ")");
+            throw std::runtime_error("the shared memory for the reader library could not be made (" + winread::SystemError(GetLastError()) + ")");
         library.Ask(window, RegisterWindowMessageW(reader::kReadMessage), GetCurrentProcessId(), 10000);
         Parse(static_cast<const wchar_t*>(view), facts);
         if (!facts.read) facts.whyUnreadable = "the program did not load the reader library through the window hook";
@@ -186,7 +185,7 @@ PointerNotice PointerWatch::Owed() const {
     }
     // 0 is the window's own answer to a message it does not know: the reader did not get it.
     throw std::runtime_error("the program did not say what notice of the pointer it is owed (answer " +
-                             std::to_string(answer.result) + ", error " + std::to_string(answer.error) + ")");
+                             std::to_string(answer.result) + ", " + winread::SystemError(answer.error) + ")");
 }
 
 bool PointerWatch::WaitUntilNothingOwed(DWORD limitMs) const {

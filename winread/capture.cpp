@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "winread/held.h"
+
 namespace winread {
 
 namespace {
@@ -15,7 +17,7 @@ std::string Place(const RECT& r) {
 }
 
 [[noreturn]] void Failed(const std::string& what, const char* call, DWORD error) {
-    throw std::runtime_error(what + " could not be captured: " + call + " failed (error " + std::to_string(error) + ")");
+    throw std::runtime_error(what + " could not be captured: " + call + " failed (" + SystemError(error) + ")");
 }
 
 // Copies the rectangle of source into a top-down 32-bit picture; hideCaret around the copy.

@@ -122,7 +122,7 @@ void Send(const std::vector<INPUT>& events) {
     const UINT taken = SendInput(static_cast<UINT>(copy.size()), copy.data(), sizeof(INPUT));
     if (taken != copy.size())
         throw std::runtime_error("input not delivered: SendInput took " + std::to_string(taken) + " of " +
-                                 std::to_string(copy.size()) + " events (error " + std::to_string(GetLastError()) + ")");
+                                 std::to_string(copy.size()) + " events (" + SystemError(GetLastError()) + ")");
 }
 
 void SendAndWait(const std::vector<INPUT>& events, const std::string& what, const std::function<bool()>& effect,
@@ -191,7 +191,7 @@ void TypeText(const std::wstring& text) {
 void MoveCursor(POINT screen) {
     if (!SetCursorPos(screen.x, screen.y))
         throw std::runtime_error("SetCursorPos(" + std::to_string(screen.x) + ", " + std::to_string(screen.y) +
-                                 ") failed (error " + std::to_string(GetLastError()) + ")");
+                                 ") failed (" + SystemError(GetLastError()) + ")");
     Send({MouseEvent(MOUSEEVENTF_MOVE)});
 }
 
@@ -205,7 +205,7 @@ void MouseAt(HWND window, POINT client, DWORD flags) {
     if (!ClientToScreen(window, &client)) throw std::runtime_error("ClientToScreen failed: the window is gone");
     if (!SetCursorPos(client.x, client.y))
         throw std::runtime_error("SetCursorPos(" + std::to_string(client.x) + ", " + std::to_string(client.y) +
-                                 ") failed (error " + std::to_string(GetLastError()) + ")");
+                                 ") failed (" + SystemError(GetLastError()) + ")");
     Send({MouseEvent(flags)});
 }
 

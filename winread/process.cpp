@@ -1,8 +1,8 @@
 #include "winread/process.h"
 
-#include <cstdio>
 #include <stdexcept>
 
+#include "winread/held.h"
 #include "winread/windows.h"
 
 namespace winread {
@@ -49,11 +49,7 @@ Process::Process(const std::wstring& exe, const std::wstring& arguments, int sho
                                  nullptr, &startup, &info_);
         error = started ? 0 : GetLastError();
     }
-    if (!started) {
-        char message[512];
-        std::snprintf(message, sizeof message, "cannot start %ls (error %lu)", exe.c_str(), error);
-        throw std::runtime_error(message);
-    }
+    if (!started) throw std::runtime_error("cannot start " + AsciiOf(exe) + ": " + SystemError(error));
     // Without a job the program runs as before; only the clean-up after a crash is lost.
     if (HANDLE job = ProgramsJob()) AssignProcessToJobObject(job, info_.hProcess);
     ResumeThread(info_.hThread);
@@ -66,11 +62,8 @@ Process Process::Attach(DWORD processId) {
     process.info_.hProcess = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_VM_OPERATION | PROCESS_VM_READ |
                                              PROCESS_VM_WRITE | SYNCHRONIZE,
                                          FALSE, processId);
-    if (!process.info_.hProcess) {
-        char message[128];
-        std::snprintf(message, sizeof message, "cannot open process %lu (error %lu)", processId, GetLastError());
-        throw std::runtime_error(message);
-    }
+    if (!process.info_.hProcess)
+        throw std::runtime_error("cannot open process " + std::to_string(processId) + ": " + SystemError(GetLastError()));
     return process;
 }
 

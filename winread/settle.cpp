@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "winread/held.h"
 #include "winread/windows.h"
 
 namespace winread {
@@ -152,7 +153,7 @@ public:
     PaintFlusher()
         : ask_(CreateEventW(nullptr, FALSE, FALSE, nullptr)), done_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
         thread_ = ask_ && done_ ? CreateThread(nullptr, 0, Run, this, 0, nullptr) : nullptr;
-        if (!thread_) throw std::runtime_error("cannot settle: no thread to paint on (error " + std::to_string(GetLastError()) + ")");
+        if (!thread_) throw std::runtime_error("cannot settle: no thread to paint on (" + SystemError(GetLastError()) + ")");
     }
     // False when the paint did not finish within limitMs.
     bool Flush(const std::vector<HWND>& windows, DWORD limitMs) {
@@ -206,7 +207,7 @@ void SettleOnce(DWORD processId, const std::vector<DWORD>& threads, DWORD limitM
             if (!IsWindow(mark.window)) gone = true;
             else
                 throw std::runtime_error("cannot settle: the paint mark on " + Describe(mark.window) +
-                                         " could not be set (error " + std::to_string(GetLastError()) + ")");
+                                         " could not be set (" + SystemError(GetLastError()) + ")");
         }
         auto anyGone = [&] {
             for (const Mark& mark : marks) gone = gone || !IsWindow(mark.window);
@@ -236,7 +237,7 @@ void SettleOnce(DWORD processId, const std::vector<DWORD>& threads, DWORD limitM
                     else
                         throw std::runtime_error("cannot settle: " + Describe(mark.window) +
                                                  " did not answer a message within " + std::to_string(limitMs) +
-                                                 " ms (error " + std::to_string(GetLastError()) + ")");
+                                                 " ms (" + SystemError(GetLastError()) + ")");
                 }
                 if (answered) return;
                 break;

@@ -116,7 +116,8 @@ ReaderFile::~ReaderFile() {
 
 ReaderLibrary::ReaderLibrary(HANDLE process, const ReaderFile& file) {
     if (!SameArchitecture(process)) {
-        whyNot_ = "the program is built for another processor architecture than this inspector";
+        whyNot_ = "the program is built for another processor architecture than this inspector, whose reader library "
+                  "cannot be loaded into it; the inspector of the other architecture reads it";
         return;
     }
     if (file.Path().empty()) {

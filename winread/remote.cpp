@@ -73,7 +73,7 @@ std::string OtherArchitecture(HANDLE process) {
     // a 32-bit reader on a 32-bit system sees only 32-bit programs.
     const bool program64 = (self64 || selfWow) && !programWow;
     if (program64 == self64) return {};
-    return std::string("the program is ") + (program64 ? "x86-64" : "32-bit x86") + " and this reader " +
+    return std::string("the program is ") + (program64 ? "x86-64" : "32-bit x86") + " and this inspector " +
            (self64 ? "x86-64" : "32-bit x86") +
            ": a message whose structure holds pointers cannot be read across; the inspector of the other "
            "architecture reads it";

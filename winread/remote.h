@@ -47,7 +47,7 @@ T Exchange(HANDLE process, HWND window, UINT message, WPARAM wParam, const T& va
 
 // Empty when the process runs as this one does (both 32-bit x86, or both x86-64);
 // else why a structure with pointers cannot be read across: "the program is x86-64
-// and this reader 32-bit x86: ... the inspector of the other architecture reads it".
+// and this inspector 32-bit x86: ... the inspector of the other architecture reads it".
 std::string OtherArchitecture(HANDLE process);
 
 Reading<std::wstring> TreeItemText(HANDLE process, HWND tree, HTREEITEM item);

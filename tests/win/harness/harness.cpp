@@ -7,6 +7,7 @@
 #include <string>
 
 #include "winread/capture.h"
+#include "winread/held.h"
 
 namespace harness {
 
@@ -99,7 +100,15 @@ std::wstring Screenshot(const std::wstring& name) {
     return path;
 }
 
-InspectorRun RunInspector(const std::wstring& arguments, DWORD timeoutMs) {
+std::wstring OtherTreePath(const std::wstring& relative) {
+    std::wstring root = FromUnixPath(TAMARIN_OTHER_TREE_DIR);
+    if (!root.empty() && root.back() != L'\\') root += L'\\';
+    std::wstring rel = relative;
+    for (auto& c : rel) if (c == L'/') c = L'\\';
+    return root + rel;
+}
+
+InspectorRun RunInspector(const std::wstring& arguments, DWORD timeoutMs, const std::wstring& inspector) {
     wchar_t folder[MAX_PATH] = {}, path[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, folder);
     GetTempFileNameW(folder, L"ins", 0, path);
@@ -112,11 +121,13 @@ InspectorRun RunInspector(const std::wstring& arguments, DWORD timeoutMs) {
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdOutput = output;
     startup.hStdError = output;
-    const std::wstring exe = BuildPath(L"tamarin-inspect.exe");
+    const std::wstring exe = inspector.empty() ? BuildPath(L"tamarin-inspect.exe") : inspector;
     std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
     PROCESS_INFORMATION info{};
     if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
-        throw std::runtime_error("cannot start tamarin-inspect.exe");
+        const DWORD error = GetLastError();
+        CloseHandle(output);
+        throw std::runtime_error("cannot start " + winread::AsciiOf(exe) + ": " + winread::SystemError(error));
     }
     InspectorRun run;
     run.processId = info.dwProcessId;

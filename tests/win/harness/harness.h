@@ -69,7 +69,11 @@ struct InspectorRun {
 
 // Runs this tree's tamarin-inspect.exe with its standard output in a file; a run
 // that takes longer than the timeout is ended (exit code 999).
-InspectorRun RunInspector(const std::wstring& arguments, DWORD timeoutMs = 120000);
+// inspector: another tamarin-inspect.exe (that of the other tree, say).
+InspectorRun RunInspector(const std::wstring& arguments, DWORD timeoutMs = 120000, const std::wstring& inspector = {});
+// Where the executables of the other architecture's tree lie (x86_64 beside i686);
+// that tree is built before this one's tests run (scripts/build.sh builds all first).
+std::wstring OtherTreePath(const std::wstring& relative);
 
 // The message-box text (the static control of a #32770 dialog).
 std::wstring DialogText(HWND dialog);

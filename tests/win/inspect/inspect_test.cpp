@@ -122,6 +122,39 @@ TEST(Behaviour, LostInputIsNoPass) {
     EXPECT_NE(255u, run.exitCode) << run.output;
 }
 
+#ifndef _WIN64
+// Each inspector against the program of the other architecture (this 32-bit tree's
+// prefix runs both): what cannot be read across, the in-process facts and the
+// messages whose structures hold pointers, is unreadable and names the inspector of
+// the other architecture; nothing differs (an empty text compared would).
+TEST(OtherArchitecture, NothingDiffersAndWhatCannotBeReadSaysWhy) {
+    struct Across {
+        const char* name;
+        std::wstring inspector, program;
+    };
+    const Across runs[] = {
+        {"the 32-bit inspector, the x86-64 program", harness::BuildPath(L"tamarin-inspect.exe"),
+         harness::OtherTreePath(L"Tamarin1.exe")},
+        {"the x86-64 inspector, the 32-bit program", harness::OtherTreePath(L"tamarin-inspect.exe"),
+         harness::TamarinExe()},
+    };
+    for (const Across& across : runs) {
+        SCOPED_TRACE(across.name);
+        const InspectorRun run = harness::RunInspector(L"--start \"" + across.program + L"\"", 120000, across.inspector);
+        ASSERT_NE(255u, run.exitCode) << run.output;
+        EXPECT_EQ(std::vector<std::string>{}, Differences(run.output)) << run.output;
+        int unreadable = 0;
+        for (const std::string& line : Lines(run.output)) {
+            if (line.find(": unreadable (") == std::string::npos || line.find("), excused") != std::string::npos) continue;
+            ++unreadable;
+            EXPECT_NE(std::string::npos, line.find("the inspector of the other architecture reads it")) << line;
+        }
+        EXPECT_NE(std::string::npos, run.output.find("  tabs: unreadable (the program is ")) << run.output;
+        EXPECT_EQ(static_cast<DWORD>(unreadable), run.exitCode) << run.output;
+    }
+}
+#endif
+
 // Keys swallowed on their way (a low-level hook in a second program) while the
 // program keeps the foreground: each behaviour's "no change" is also what lost keys
 // give, so every behaviour fact must say that its input did not arrive, none pass

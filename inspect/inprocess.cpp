@@ -31,12 +31,12 @@ std::wstring TemporaryFolder() {
 }
 
 bool IsRunningInspector(DWORD processId) {
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
-    if (!process) return false;
+    HANDLE opened = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!opened) return false;  // gone, or not ours to look at
+    const winread::Held<HANDLE> process = winread::KernelHandle(opened, "OpenProcess");
     DWORD code = 0;
-    const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
-    const std::wstring image = winread::ImagePathOf(process);
-    CloseHandle(process);
+    const bool running = GetExitCodeProcess(process.Get(), &code) && code == STILL_ACTIVE;
+    const std::wstring image = winread::ImagePathOf(process.Get());
     const std::wstring name = L"tamarin-inspect.exe";
     return running && image.size() >= name.size() &&
            CompareStringOrdinal(image.c_str() + image.size() - name.size(), -1, name.c_str(), -1, TRUE) == CSTR_EQUAL;
@@ -97,11 +97,14 @@ ReaderFile::ReaderFile() {
     const void* bytes = LockResource(LoadResource(nullptr, resource));
     const DWORD size = SizeofResource(nullptr, resource);
     const std::wstring path = folder + kReaderPrefix + std::to_wstring(GetCurrentProcessId()) + L".dll";
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
-    DWORD written = 0;
-    const bool ok = WriteFile(file, bytes, size, &written, nullptr) && written == size;
-    CloseHandle(file);
+    HANDLE created = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (created == INVALID_HANDLE_VALUE) return;  // Path() stays empty: the reader is unreadable, said where it is used
+    bool ok = false;
+    {
+        const winread::Held<HANDLE> file = winread::KernelHandle(created, "CreateFileW");
+        DWORD written = 0;
+        ok = WriteFile(file.Get(), bytes, size, &written, nullptr) && written == size;
+    }
     if (ok) path_ = path;
     else DeleteFileW(path.c_str());
 }
@@ -156,20 +159,21 @@ InProcessFacts ReadInProcess(HANDLE process, HWND window, const ReaderFile& file
         facts.whyUnreadable = library.WhyNot();
         return facts;
     }
-    HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kSharedBytes,
-                                        reader::SharedMemoryName(GetCurrentProcessId()).c_str());
-    void* view = mapping ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, kSharedBytes) : nullptr;
+    const winread::Held<HANDLE> mapping(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kSharedBytes,
+                                                           reader::SharedMemoryName(GetCurrentProcessId()).c_str()),
+                                        [](HANDLE held) { CloseHandle(held); });
+    const winread::Held<void*> view(mapping ? MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, kSharedBytes) : nullptr,
+                                    [](void* held) { UnmapViewOfFile(held); });
     try {
         if (!view)
-            throw std::runtime_error("the shared memory for the reader library could not be made (" + winread::SystemError(GetLastError()) + ")");
+            throw std::runtime_error("the shared memory for the reader library could not be made (" +
+                                     winread::SystemError(GetLastError()) + ")");
         library.Ask(window, RegisterWindowMessageW(reader::kReadMessage), GetCurrentProcessId(), 10000);
-        Parse(static_cast<const wchar_t*>(view), facts);
+        Parse(static_cast<const wchar_t*>(view.Get()), facts);
         if (!facts.read) facts.whyUnreadable = "the program did not load the reader library through the window hook";
     } catch (const std::runtime_error& e) {
         facts.whyUnreadable = e.what();
     }
-    if (view) UnmapViewOfFile(view);
-    if (mapping) CloseHandle(mapping);
     return facts;
 }
 

@@ -21,6 +21,7 @@
 #include "inspect/report.h"
 #include "inspect/report_folder.h"
 #include "inspect/scaling.h"
+#include "winread/held.h"
 #include "winread/input.h"
 #include "winread/json.h"
 #include "winread/process.h"
@@ -152,11 +153,10 @@ BOOL CALLBACK CheckTopLevel(HWND window, LPARAM data) {
     if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) || winread::TextOf(window).value != L"Form1") return TRUE;
     DWORD id = 0;
     GetWindowThreadProcessId(window, &id);
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
-    if (!process) return TRUE;
-    const bool isProgram = EndsWithProgramName(winread::ImagePathOf(process));
-    CloseHandle(process);
-    if (!isProgram) return TRUE;
+    HANDLE opened = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (!opened) return TRUE;  // not one this inspector may look at
+    const winread::Held<HANDLE> process = winread::KernelHandle(opened, "OpenProcess");
+    if (!EndsWithProgramName(winread::ImagePathOf(process.Get()))) return TRUE;
     search->found = window;
     search->processId = id;
     return FALSE;
@@ -185,11 +185,8 @@ std::optional<POINT> CloseBoxPoint(HWND window) {
 bool PaintsAt(HWND window, POINT point) {
     RECT rect{};
     GetWindowRect(window, &rect);
-    HDC dc = GetWindowDC(window);
-    if (!dc) return false;
-    const bool visible = PtVisible(dc, point.x - rect.left, point.y - rect.top);
-    ReleaseDC(window, dc);
-    return visible;
+    const winread::Held<HDC> dc = winread::WindowDc(window);
+    return PtVisible(dc.Get(), point.x - rect.left, point.y - rect.top);
 }
 
 // Closes the window as a user would on this desktop: a real click on the close box
@@ -256,12 +253,12 @@ int Motion(const Options& options, const winread::Process& program, HWND window,
               " --steps " + std::to_string(motion.steps) + " --every " + std::to_string(motion.every) +
               ")\npointer notices: " + inspect::PointerNoticesLine(pointer) + "\n\n");
     }
-    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) throw std::runtime_error("COM cannot be started");
+    std::optional<winread::Held<bool>> com(winread::StartCom());  // the pictures' imaging component
     const inspect::MotionRun run = inspect::RunMotion(program.Handle(), window, pointer, windows, expected, motion,
                                                       [&](const std::string& text) {
                                                           if (!options.json) Print(text + "\n");
                                                       });
-    CoUninitialize();
+    com.reset();
     inspect::PageHeader header = inspect::HeaderFor(program.Handle(), heading.program, heading.screen);
     // A started program is closed and must exit with code 0, as at rest: the
     // expectation's Program section says so.

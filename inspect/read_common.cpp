@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "inspect/read_controls.h"
+#include "winread/held.h"
 #include "winread/remote.h"
 #include "winread/windows.h"
 
@@ -282,9 +283,7 @@ void ReadRichEditFont(HANDLE process, HWND window, Readings& facts) {
     query.cbSize = sizeof query;
     const CHARFORMATW format = winread::Exchange(process, window, EM_GETCHARFORMAT, SCF_DEFAULT, query);
     if (!(format.dwMask & CFM_FACE) || !(format.dwMask & CFM_SIZE)) return;
-    HDC screen = GetDC(nullptr);
-    const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
+    const int pixelsPerInch = GetDeviceCaps(winread::ClientDc(nullptr).Get(), LOGPIXELSY);
     const long height = -((format.yHeight * pixelsPerInch + 720) / 1440);
     facts["font"] = Read(Utf8(format.szFaceName) + ", height " + std::to_string(height) + ", charset " +
                          std::to_string(format.bCharSet));

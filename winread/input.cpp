@@ -29,9 +29,9 @@ std::string ForegroundDescription() {
     DWORD processId = 0;
     GetWindowThreadProcessId(foreground, &processId);
     std::string program = "process " + std::to_string(processId);
-    if (HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId)) {
-        const std::wstring path = ImagePathOf(process);
-        CloseHandle(process);
+    if (HANDLE opened = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId)) {
+        const Held<HANDLE> process = KernelHandle(opened, "OpenProcess");
+        const std::wstring path = ImagePathOf(process.Get());
         if (!path.empty()) program += " (" + AsciiOf(path.substr(path.find_last_of(L"\\/") + 1)) + ")";
     }
     return "window " + AsciiOf(ClassOf(foreground)) + " " + QuotedText(foreground) + " of " + program;

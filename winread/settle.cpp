@@ -27,15 +27,15 @@ std::string Describe(HWND window) {
 bool UncoveredPoint(HWND window, POINT& point) {
     RECT client{};
     if (!GetClientRect(window, &client) || IsRectEmpty(&client)) return false;
-    HRGN free = CreateRectRgnIndirect(&client);
+    const Held<HRGN> held = GdiObject(CreateRectRgnIndirect(&client), "CreateRectRgnIndirect");
+    HRGN free = held.Get();
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (!(GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE)) continue;
         RECT rect{};
         GetWindowRect(child, &rect);
         MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&rect), 2);
-        HRGN covered = CreateRectRgnIndirect(&rect);
-        CombineRgn(free, free, covered, RGN_DIFF);
-        DeleteObject(covered);
+        const Held<HRGN> covered = GdiObject(CreateRectRgnIndirect(&rect), "CreateRectRgnIndirect");
+        CombineRgn(free, free, covered.Get(), RGN_DIFF);
     }
     RECT box{};
     const int kind = GetRgnBox(free, &box);
@@ -58,7 +58,6 @@ bool UncoveredPoint(HWND window, POINT& point) {
             found = true;
         }
     }
-    DeleteObject(free);
     return found;
 }
 

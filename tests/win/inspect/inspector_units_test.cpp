@@ -299,11 +299,12 @@ class Capture : public testing::TestWithParam<CaptureCase> {};
 
 TEST_P(Capture, RefusesOneColourUnlessAllowed) {
     const CaptureCase& c = GetParam();
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, 20, 10);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
+    const winread::Held<HDC> screen = winread::ClientDc(nullptr);
+    const winread::Held<HDC> held = winread::MemoryDc(screen.Get());
+    const winread::Held<HBITMAP> bitmap =
+        winread::GdiObject(CreateCompatibleBitmap(screen.Get(), 20, 10), "CreateCompatibleBitmap");
+    HDC memory = held.Get();
+    const winread::Held<HGDIOBJ> selected = winread::Selected(memory, bitmap.Get());
     const RECT all{0, 0, 20, 10};
     FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     if (c.drawLine) PatBlt(memory, 0, 4, 20, 1, BLACKNESS);
@@ -316,9 +317,6 @@ TEST_P(Capture, RefusesOneColourUnlessAllowed) {
         EXPECT_TRUE(c.throws) << e.what();
         EXPECT_NE(std::string::npos, std::string(e.what()).find("came out one colour")) << e.what();
     }
-    SelectObject(memory, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -419,7 +419,12 @@ private:
         if (found >= 0) list_.SetItemIndex(found);
     }
 
-    void ShowItemIndex() { SendMessageW(Handle(), LB_SETCURSEL, list_.ItemIndex(), 0); }
+    // The data's selection shown in the list box; one it already shows is not asked
+    // for again.
+    void ShowItemIndex() {
+        const int wanted = list_.ItemIndex();
+        if (SendMessageW(Handle(), LB_GETCURSEL, 0, 0) != wanted) SendMessageW(Handle(), LB_SETCURSEL, wanted, 0);
+    }
 
     TListBox& list_;
     ListIncrementalSearch search_;
@@ -496,10 +501,17 @@ private:
         ApplyBounds();
     }
 
+    // The data's selection shown in the combo box; one it already shows is not asked
+    // for again, nor a text its field already holds.
     void ShowItemIndex() {
-        SendMessageW(Handle(), CB_SETCURSEL, combo_.ItemIndex(), 0);
-        // Selecting nothing empties the field; the text stays what the data holds.
-        if (combo_.ItemIndex() < 0) SetWindowTextW(Handle(), AnsiToWin(combo_.Text()).c_str());
+        const int wanted = combo_.ItemIndex();
+        if (SendMessageW(Handle(), CB_GETCURSEL, 0, 0) != wanted) SendMessageW(Handle(), CB_SETCURSEL, wanted, 0);
+        // Selecting nothing (or emptying the list) empties the field; the text stays
+        // what the data holds.
+        if (wanted < 0) {
+            const std::wstring text = AnsiToWin(combo_.Text());
+            if (WindowText(Handle()) != text) SetWindowTextW(Handle(), text.c_str());
+        }
     }
 
     TComboBox& combo_;

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
 #include "winread/windows.h"
 
 namespace inspect {
@@ -39,6 +41,14 @@ const Flag kComboFlags[] = {
     {"upper case", CBS_UPPERCASE, CBS_UPPERCASE},
     {"lower case", CBS_LOWERCASE, CBS_LOWERCASE},
 };
+
+// A window gone while it was read gives the system's answers for no window (class
+// "", a rectangle of 0x0, not visible): none of them is a value of the window.
+Readings UnreadableIfGone(HWND window, Readings facts) {
+    if (IsWindow(window)) return facts;
+    for (auto& [fact, reading] : facts) reading = Unreadable("the window closed while it was read");
+    return facts;
+}
 
 bool SunkenBorder(HWND window) {
     const LONG_PTR exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
@@ -231,7 +241,7 @@ Readings ReadControl(HANDLE process, HWND window) {
     else if (className == L"ScrollBar") ReadScrollBar(window, facts);
     else if (className == L"TStringGrid") ReadStringGrid(window, facts);
     else ReadCommonControl(process, window, className, facts);
-    return facts;
+    return UnreadableIfGone(window, std::move(facts));
 }
 
 Readings ReadMainWindow(HWND window) {
@@ -264,7 +274,7 @@ Readings ReadMainWindow(HWND window) {
     if (style & WS_HSCROLL) bars.push_back("horizontal");
     if (style & WS_VSCROLL) bars.push_back("vertical");
     facts["scroll bars"] = Read(ListOrNone(bars));
-    return facts;
+    return UnreadableIfGone(window, std::move(facts));
 }
 
 }  // namespace inspect

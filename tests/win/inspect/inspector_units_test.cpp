@@ -590,6 +590,11 @@ TEST(Reading, TheTextOfAGoneWindowIsUnreadable) {
     EXPECT_FALSE(text.value.has_value());
     EXPECT_NE(std::string::npos, text.whyUnreadable.find("the window is gone")) << text.whyUnreadable;
     EXPECT_THROW(text.Get(), std::runtime_error);
+    // Every fact of a control read after its window went: unreadable, not class "".
+    const inspect::Readings readings = inspect::ReadControl(GetCurrentProcess(), window);
+    ASSERT_FALSE(readings.empty());
+    for (const auto& [fact, reading] : readings)
+        EXPECT_EQ("the window closed while it was read", reading.whyUnreadable) << fact << ": " << reading.value.value_or("");
 }
 
 // ---- input given through winread::Input: no step stands without a proof

@@ -128,7 +128,7 @@ Reading EditShortcuts(Session& session, const std::string& name) {
     if (!control) return Unreadable(name + " not found");
     HWND edit = winread::ClassOf(control) == L"ComboBox" ? winread::ChildOfClass(control, L"Edit") : control;
     if (!edit) return Unreadable(name + " has no edit field");
-    session.Click(edit, "the focus on " + name, [&] { return session.Focused() == name; });
+    if (session.Focused() != name) session.Click(edit, "the focus on " + name, [&] { return session.Focused() == name; });
     if (!winread::SetClipboardText(kClipboardMarker)) return Unreadable("the clipboard could not be set");
     std::vector<std::string> reached;
     for (WORD key : {WORD('Z'), WORD('X'), WORD('C'), WORD('V')}) {

@@ -1,7 +1,11 @@
 #!/usr/bin/env bash
-# The bundle a porter copies to a Windows machine (docs/BUNDLE.md):
+# The bundle a porter copies to a Windows machine, and its debug information
+# (docs/BUNDLE.md):
 #   scripts/package.sh           builds what the bundle holds and writes
-#                                dist/tamarin1-VERSION-windows.zip, VERSION from git describe
+#                                dist/tamarin1-VERSION-windows.zip, its executables
+#                                stripped, and dist/tamarin1-VERSION-windows-debug.zip,
+#                                their debug information, each file named by its
+#                                executable's debug link; VERSION from git describe
 #   scripts/package.sh --check   then builds it all a second time, from a copy of the sources
 #                                in another folder, and compares the bytes; each file that
 #                                differs is named, and the run fails
@@ -17,7 +21,8 @@ case ${1:-} in
   *) echo "usage: $0 [--check]" >&2; exit 2 ;;
 esac
 
-# Zip entry -> the file in the build folder it is.
+# Zip entry -> the file in the build folder it is made from, stripped (Tamarin1.exe is
+# built so, its debug information beside it; the others are stripped here).
 bundle=(
   i686/Tamarin1.exe=i686/Tamarin1.exe
   i686/tamarin-inspect.exe=i686/tamarin-inspect.exe
@@ -26,12 +31,15 @@ bundle=(
   x86_64/tamarin-inspect.exe=x86_64/tamarin-inspect.exe
   x86_64/raw_form.exe=x86_64/bench/raw_form.exe
 )
-# Built on the way and compared too: the tools whose output is inside the executables,
-# and the debug information the release's debug link names by checksum.
+# Built on the way and compared too: the tools whose output is inside the executables.
 also_compared=(
   host-tools/tools/formc host-tools/tools/iconc host-tools/tools/formdump
-  i686/Tamarin1.exe.debug x86_64/Tamarin1.exe.debug
 )
+# The porter's guide (README.txt) and the registry file that gives Wine's prefix the
+# form's font, from their sources.
+guide=$root/docs/porter-guide.txt
+fonts_reg=$root/docs/porter-fonts.reg
+fonts_reg_entry=tamarin1-fonts.reg
 
 if [ -z "${TAMARIN_VERSION:-}" ]; then
   TAMARIN_VERSION=$(git -C "$root" describe --tags --always --dirty --abbrev=12 2>&1) ||
@@ -49,6 +57,7 @@ case $SOURCE_DATE_EPOCH in
 esac
 name=tamarin1-$TAMARIN_VERSION-windows
 zip=$root/dist/$name.zip
+debug_zip=$root/dist/$name-debug.zip
 
 source "$root/scripts/wine-env.sh"
 if [ -z "${TAMARIN_SET_UP:-}" ]; then
@@ -62,21 +71,55 @@ for arch in i686 x86_64; do
   env -u SOURCE_DATE_EPOCH "$root/scripts/build.sh" --only "$arch" Tamarin1 tamarin-inspect raw_form
 done
 
-echo "== bundle ($zip)"
-stage=$out/bundle/$name
+echo "== bundle ($zip and the debug bundle)"
+# Both zips have the same top folder: unzipped in one place, each .debug file lies
+# beside the executable whose debug link names it.
+stage=$out/bundle/lean/$name
+debug_stage=$out/bundle/debug/$name
 rm -rf "$out/bundle"
-mkdir -p "$stage/i686" "$stage/x86_64" "$root/dist"
+mkdir -p "$stage/i686" "$stage/x86_64" "$debug_stage/i686" "$debug_stage/x86_64" "$root/dist"
+# An executable into the lean stage, stripped, with a debug link naming its debug
+# information in the debug stage. objcopy writes the time of day into each PE header it
+# writes unless SOURCE_DATE_EPOCH names one: 0, the stamp the linker leaves (as
+# cmake/split-debug.cmake, which has already done this for Tamarin1.exe).
+strip_into() {  # file in the build folder, zip entry
+  local from=$1 entry=$2 file objcopy
+  file=$(basename "$entry")
+  case $entry in
+    i686/*) objcopy=i686-w64-mingw32-objcopy ;;
+    *) objcopy=x86_64-w64-mingw32-objcopy ;;
+  esac
+  if [ -f "$from.debug" ]; then
+    cp "$from" "$stage/$entry"
+    cp "$from.debug" "$debug_stage/$entry.debug"
+  else
+    SOURCE_DATE_EPOCH=0 "$objcopy" --only-keep-debug "$from" "$debug_stage/$entry.debug"
+    SOURCE_DATE_EPOCH=0 "$objcopy" --strip-all "$from" "$stage/$entry"
+    (cd "$debug_stage/$(dirname "$entry")" &&
+       SOURCE_DATE_EPOCH=0 "$objcopy" --add-gnu-debuglink="$file.debug" "$stage/$entry")
+  fi
+  # A stripped executable whose link names no file could not be read after a crash.
+  local link
+  link=$("${objcopy%objcopy}objdump" -s -j .gnu_debuglink "$stage/$entry" 2>&1 |
+         sed -n 's/^ [0-9a-f]\+ \(\([0-9a-f]\{2,8\} \)\{1,4\}\) .*/\1/p' | tr -d ' \n' |
+         python3 -c 'import sys; print(bytes.fromhex(sys.stdin.read()).split(b"\0")[0].decode(errors="replace"))') || true
+  [ "$link" = "$file.debug" ] ||
+    { echo "package: $entry: its debug link (section .gnu_debuglink) names \"$link\", not $file.debug" >&2; exit 1; }
+}
 for entry in "${bundle[@]}"; do
-  cp "$out/${entry#*=}" "$stage/${entry%%=*}"
+  strip_into "$out/${entry#*=}" "${entry%%=*}"
 done
-# Plain text with Windows line ends, so that every editor there shows its lines.
-sed -e "s/@VERSION@/$TAMARIN_VERSION/g" -e 's/$/\r/' "$root/docs/porter-guide.txt" >"$stage/README.txt"
+# Plain text with Windows line ends, so that every editor there shows its lines; the
+# registry file as regedit reads names outside ASCII: UTF-16 after a byte order mark.
+sed -e "s/@VERSION@/$TAMARIN_VERSION/g" -e 's/$/\r/' "$guide" >"$stage/README.txt"
+sed -e 's/$/\r/' "$fonts_reg" | iconv -f UTF-8 -t UTF-16LE | { printf '\xff\xfe'; cat; } >"$stage/$fonts_reg_entry"
 (cd "$stage" && find . -type f -printf '%P\n' | LC_ALL=C sort | xargs sha256sum >"$out/bundle/SHA256SUMS")
 mv "$out/bundle/SHA256SUMS" "$stage/SHA256SUMS"
 # Entries in byte order of their names under one top folder, each with the same time
 # (the commit's; a zip holds nothing before 1980), the same permissions, no extra
 # fields, compressed at one fixed level.
-python3 - "$zip" "$name" "$stage" "$SOURCE_DATE_EPOCH" <<'EOF'
+write_zip() {  # zip, stage folder
+  python3 - "$1" "$name" "$2" "$SOURCE_DATE_EPOCH" <<'EOF'
 import os, sys, time, zipfile
 zip_path, top, stage, epoch = sys.argv[1], sys.argv[2], sys.argv[3], int(sys.argv[4])
 when = time.gmtime(max(epoch, 315532800))[:6]
@@ -91,8 +134,18 @@ with zipfile.ZipFile(zip_path + ".part", "w") as bundle:
             bundle.writestr(entry, f.read(), compress_type=zipfile.ZIP_DEFLATED, compresslevel=9)
 os.replace(zip_path + ".part", zip_path)
 EOF
+}
+write_zip "$zip" "$stage"
+write_zip "$debug_zip" "$debug_stage"
 python3 -m zipfile -l "$zip"
-echo "package: $(sha256sum "$zip" | cut -d' ' -f1)  dist/$name.zip ($(stat -c %s "$zip") bytes)"
+python3 -m zipfile -l "$debug_zip"
+for z in "$zip" "$debug_zip"; do
+  echo "package: $(sha256sum "$z" | cut -d' ' -f1)  dist/$(basename "$z") ($(stat -c %s "$z") bytes)"
+done
+# The lean bundle is the one a porter fetches: it stays small.
+size=$(stat -c %s "$zip") limit=$((4 * 1024 * 1024))
+[ "$size" -le "$limit" ] ||
+  { echo "package: dist/$name.zip is $size bytes, more than 4 MiB ($limit): is an executable in it no longer stripped?" >&2; exit 1; }
 [ -n "$check" ] || exit 0
 
 # The second build: the files git knows in this tree as they are now (committed or
@@ -122,20 +175,23 @@ compare() {  # label, first file, second file
   fi
 }
 files=0
-for f in "${bundle[@]#*=}" "${also_compared[@]}"; do
+for f in "${also_compared[@]}"; do
   compare "$f" "$out/$f" "$copy/build/$f"
   files=$((files + 1))
 done
-for f in README.txt SHA256SUMS; do
-  compare "$name/$f" "$stage/$f" "$copy/build/bundle/$name/$f"
-  files=$((files + 1))
+for kind in lean debug; do
+  while IFS= read -r -d '' f; do
+    compare "$name/$f ($kind)" "$out/bundle/$kind/$name/$f" "$copy/build/bundle/$kind/$name/$f"
+    files=$((files + 1))
+  done < <(cd "$out/bundle/$kind/$name" && find . -type f -printf '%P\0' | LC_ALL=C sort -z)
 done
 compare "dist/$name.zip" "$zip" "$copy/dist/$name.zip"
+compare "dist/$name-debug.zip" "$debug_zip" "$copy/dist/$name-debug.zip"
 if [ ${#differs[@]} -gt 0 ]; then
-  echo "package: DIFFERS: ${#differs[@]} of $((files + 1)) files are not the same bytes in the two builds" >&2
+  echo "package: DIFFERS: ${#differs[@]} of $((files + 2)) files are not the same bytes in the two builds" >&2
   echo "  first: $out and $root/dist; second: $copy/build and $copy/dist (kept)" >&2
   printf '  %s\n' "${differs[@]}" >&2
   exit 1
 fi
 rm -rf "$second"
-echo "package: the same bytes from both folders: the zip and all $files files compared"
+echo "package: the same bytes from both folders: both zips and all $files files in and beside them compared"

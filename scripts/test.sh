@@ -4,7 +4,8 @@
 # Windows-side tests of each tree under Wine in a prefix of its own on a private
 # virtual display (the release under 32-bit Wine, natively or through the emulator,
 # then the x86-64 twin), the fuzz targets for a bounded time, and the bundle's check
-# (scripts/package.sh --check: built again in another folder, the same bytes). Ends with
+# (scripts/package.sh --check: built again in another folder, the same bytes) and its
+# guide, followed as it stands from the unzipped bundle (tests/bundle). Ends with
 # ctest's summary line for each tree. Where the release cannot run at all, the run fails.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -127,6 +128,15 @@ else
   summaries+=("bundle: FAILED, not the same bytes from two folders or not built (see above)")
   status=1
 fi
+
+echo "== bundle, its guide followed in a new prefix"
+code=0
+"$root/tests/bundle/follow_guide.sh" || code=$?
+case $code in
+  0) summaries+=("bundle: its README.txt's Wine steps, followed from a new prefix, give what it says") ;;
+  77) summaries+=("bundle: its README.txt's Wine steps not followed here (32-bit x86 does not run natively)") ;;
+  *) summaries+=("bundle: FAILED, its README.txt's Wine steps do not give what it says (see above)"); status=1 ;;
+esac
 
 echo "== ctest summaries"
 printf '%s\n' "${summaries[@]}"

@@ -113,9 +113,11 @@ InspectorRun RunInspector(const std::wstring& arguments, DWORD timeoutMs, const 
     GetTempPathW(MAX_PATH, folder);
     GetTempFileNameW(folder, L"ins", 0, path);
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE output = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
-    if (output == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create the output file");
+    winread::Held<HANDLE> file = winread::KernelHandle(
+        CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, CREATE_ALWAYS,
+                    FILE_ATTRIBUTE_TEMPORARY, nullptr),
+        "CreateFileW (the inspector's output)");
+    HANDLE output = file.Get();
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
@@ -125,24 +127,22 @@ InspectorRun RunInspector(const std::wstring& arguments, DWORD timeoutMs, const 
     std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
     PROCESS_INFORMATION info{};
     if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
-        const DWORD error = GetLastError();
-        CloseHandle(output);
-        throw std::runtime_error("cannot start " + winread::AsciiOf(exe) + ": " + winread::SystemError(error));
+        throw std::runtime_error("cannot start " + winread::AsciiOf(exe) + ": " + winread::SystemError(GetLastError()));
     }
+    const winread::Held<HANDLE> thread = winread::KernelHandle(info.hThread, "CreateProcessW");
+    const winread::Held<HANDLE> process = winread::KernelHandle(info.hProcess, "CreateProcessW");
     InspectorRun run;
     run.processId = info.dwProcessId;
-    if (WaitForSingleObject(info.hProcess, timeoutMs) != WAIT_OBJECT_0) {
-        TerminateProcess(info.hProcess, 999);
-        WaitForSingleObject(info.hProcess, 5000);
+    if (WaitForSingleObject(process.Get(), timeoutMs) != WAIT_OBJECT_0) {
+        TerminateProcess(process.Get(), 999);
+        WaitForSingleObject(process.Get(), 5000);
     }
-    GetExitCodeProcess(info.hProcess, &run.exitCode);
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
+    GetExitCodeProcess(process.Get(), &run.exitCode);
     SetFilePointer(output, 0, nullptr, FILE_BEGIN);
     char buffer[4096];
     DWORD read = 0;
     while (ReadFile(output, buffer, sizeof buffer, &read, nullptr) && read > 0) run.output.append(buffer, read);
-    CloseHandle(output);
+    file.Reset();  // closed before it is deleted
     DeleteFileW(path);
     return run;
 }

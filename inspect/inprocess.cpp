@@ -36,7 +36,7 @@ bool IsRunningInspector(DWORD processId) {
     const winread::Held<HANDLE> process = winread::KernelHandle(opened, "OpenProcess");
     DWORD code = 0;
     const bool running = GetExitCodeProcess(process.Get(), &code) && code == STILL_ACTIVE;
-    const std::wstring image = winread::ImagePathOf(process.Get());
+    const std::wstring image = winread::ImagePathOf(process.Get()).value.value_or(L"");  // none: not an inspector
     const std::wstring name = L"tamarin-inspect.exe";
     return running && image.size() >= name.size() &&
            CompareStringOrdinal(image.c_str() + image.size() - name.size(), -1, name.c_str(), -1, TRUE) == CSTR_EQUAL;

@@ -156,7 +156,8 @@ BOOL CALLBACK CheckTopLevel(HWND window, LPARAM data) {
     HANDLE opened = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
     if (!opened) return TRUE;  // not one this inspector may look at
     const winread::Held<HANDLE> process = winread::KernelHandle(opened, "OpenProcess");
-    if (!EndsWithProgramName(winread::ImagePathOf(process.Get()))) return TRUE;
+    const winread::Reading<std::wstring> image = winread::ImagePathOf(process.Get());
+    if (!image || !EndsWithProgramName(*image.value)) return TRUE;
     search->found = window;
     search->processId = id;
     return FALSE;
@@ -342,7 +343,7 @@ int Inspect(const Options& options) {
         window = FindRunningProgram(&processId);
         if (!window) throw std::runtime_error("no running Tamarin1.exe with a visible window \"Form1\"");
         program.emplace(winread::Process::Attach(processId));
-        report.program = inspect::Utf8(winread::ImagePathOf(program->Handle())) + " (process " +
+        report.program = inspect::Utf8(winread::ImagePathOf(program->Handle()).Get()) + " (process " +
                          std::to_string(processId) + ")";
     }
 

@@ -31,7 +31,7 @@ std::string ForegroundDescription() {
     std::string program = "process " + std::to_string(processId);
     if (HANDLE opened = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId)) {
         const Held<HANDLE> process = KernelHandle(opened, "OpenProcess");
-        const std::wstring path = ImagePathOf(process.Get());
+        const std::wstring path = ImagePathOf(process.Get()).value.value_or(L"");  // for the message only
         if (!path.empty()) program += " (" + AsciiOf(path.substr(path.find_last_of(L"\\/") + 1)) + ")";
     }
     return "window " + AsciiOf(ClassOf(foreground)) + " " + QuotedText(foreground) + " of " + program;

@@ -119,11 +119,12 @@ bool Process::WaitForExit(DWORD timeoutMs, DWORD* exitCode) const {
     return true;
 }
 
-std::wstring ImagePathOf(HANDLE process) {
+Reading<std::wstring> ImagePathOf(HANDLE process) {
     wchar_t path[MAX_PATH * 2] = {};
     DWORD size = MAX_PATH * 2;
-    if (!QueryFullProcessImageNameW(process, 0, path, &size)) return {};
-    return std::wstring(path, size);
+    if (!QueryFullProcessImageNameW(process, 0, path, &size))
+        return NotRead<std::wstring>("QueryFullProcessImageNameW failed (" + SystemError(GetLastError()) + ")");
+    return Got(std::wstring(path, size));
 }
 
 }  // namespace winread

@@ -3,72 +3,46 @@
 
 #include "classlib/stdctrls.h"
 
-enum class TBitBtnKind { bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll };
-extern const EnumInfo BitBtnKindType;
-enum class TButtonLayout { blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom };
-extern const EnumInfo ButtonLayoutType;
-enum class TButtonStyle { bsAutoDetect, bsWin31, bsNew };
-extern const EnumInfo ButtonStyleType;
+TAMARIN_ENUM(TBitBtnKind, BitBtnKindType,
+    bkCustom, bkOK, bkCancel, bkHelp, bkYes, bkNo, bkClose, bkAbort, bkRetry, bkIgnore, bkAll);
+TAMARIN_ENUM(TButtonLayout, ButtonLayoutType, blGlyphLeft, blGlyphRight, blGlyphTop, blGlyphBottom);
+TAMARIN_ENUM(TButtonStyle, ButtonStyleType, bsAutoDetect, bsWin31, bsNew);
+
+// TBitBtn's published properties.
+#define TBITBTN_PROPERTIES(P)                                                              \
+    P(creatable)                                                                           \
+    P(plain, TBitBtnKind, Kind, kind_, TBitBtnKind::bkCustom, BitBtnKindType)              \
+    P(plain, TButtonLayout, Layout, layout_, TButtonLayout::blGlyphLeft, ButtonLayoutType) \
+    P(plain, int, Margin, margin_, -1)                                                     \
+    P(plain, int, NumGlyphs, numGlyphs_, 1)                                                \
+    P(plain, int, Spacing, spacing_, 4)                                                    \
+    P(plain, TButtonStyle, Style, style_, TButtonStyle::bsAutoDetect, ButtonStyleType)
 
 class TBitBtn : public TButton {
-    TAMARIN_CLASS(TBitBtn)
+    TAMARIN_CLASS(TBitBtn, TBITBTN_PROPERTIES)
 public:
     explicit TBitBtn(TComponent* owner);
-    TBitBtnKind Kind() const { return kind_; }
-    void SetKind(TBitBtnKind value);
-    TButtonLayout Layout() const { return layout_; }
-    void SetLayout(TButtonLayout value);
-    int Spacing() const { return spacing_; }
-    void SetSpacing(int value);
-    int Margin() const { return margin_; }
-    void SetMargin(int value);
-    int NumGlyphs() const { return numGlyphs_; }
-    void SetNumGlyphs(int value);
-    TButtonStyle Style() const { return style_; }
-    void SetStyle(TButtonStyle value);
     bool GlyphEmpty() const { return true; }
-
-private:
-    TBitBtnKind kind_ = TBitBtnKind::bkCustom;
-    TButtonLayout layout_ = TButtonLayout::blGlyphLeft;
-    int spacing_ = 4;
-    int margin_ = -1;
-    int numGlyphs_ = 1;
-    TButtonStyle style_ = TButtonStyle::bsAutoDetect;
 };
 
+// TSpeedButton's published properties.
+#define TSPEEDBUTTON_PROPERTIES(P)                                                         \
+    P(creatable)                                                                           \
+    P(group, Control)                                                                      \
+    P(plain, bool, AllowAllUp, allowAllUp_, false)                                         \
+    P(publish, Caption)                                                                    \
+    P(custom, bool, Down, down_, false)                                                    \
+    P(plain, bool, Flat, flat_, false)                                                     \
+    P(plain, int, GroupIndex, groupIndex_, 0)                                              \
+    P(plain, TButtonLayout, Layout, layout_, TButtonLayout::blGlyphLeft, ButtonLayoutType) \
+    P(plain, int, Margin, margin_, -1)                                                     \
+    P(plain, int, NumGlyphs, numGlyphs_, 1)                                                \
+    P(plain, int, Spacing, spacing_, 4)                                                    \
+    P(plain, bool, Transparent, transparent_, true)
+
 class TSpeedButton : public TGraphicControl {
-    TAMARIN_CLASS(TSpeedButton)
+    TAMARIN_CLASS(TSpeedButton, TSPEEDBUTTON_PROPERTIES)
 public:
     explicit TSpeedButton(TComponent* owner);
-    int GroupIndex() const { return groupIndex_; }
-    void SetGroupIndex(int value);
-    bool Down() const { return down_; }
-    void SetDown(bool value);
-    bool AllowAllUp() const { return allowAllUp_; }
-    void SetAllowAllUp(bool value);
-    bool Flat() const { return flat_; }
-    void SetFlat(bool value);
-    TButtonLayout Layout() const { return layout_; }
-    void SetLayout(TButtonLayout value);
-    int Spacing() const { return spacing_; }
-    void SetSpacing(int value);
-    int Margin() const { return margin_; }
-    void SetMargin(int value);
-    int NumGlyphs() const { return numGlyphs_; }
-    void SetNumGlyphs(int value);
-    bool Transparent() const { return transparent_; }
-    void SetTransparent(bool value);
     bool GlyphEmpty() const { return true; }
-
-private:
-    int groupIndex_ = 0;
-    bool down_ = false;
-    bool allowAllUp_ = false;
-    bool flat_ = false;
-    TButtonLayout layout_ = TButtonLayout::blGlyphLeft;
-    int spacing_ = 4;
-    int margin_ = -1;
-    int numGlyphs_ = 1;
-    bool transparent_ = true;
 };

@@ -5,35 +5,26 @@
 
 class TCommonCalendar;
 
+// TMonthCalColors's published properties.
+#define TMONTHCALCOLORS_PROPERTIES(P)                                                            \
+    P(plain, TColor, BackColor, backColor_, clWindow, &ColorIdents)                              \
+    P(plain, TColor, MonthBackColor, monthBackColor_, clWhite, &ColorIdents)                     \
+    P(plain, TColor, TextColor, textColor_, clWindowText, &ColorIdents)                          \
+    P(plain, TColor, TitleBackColor, titleBackColor_, clActiveCaption, &ColorIdents)             \
+    P(plain, TColor, TitleTextColor, titleTextColor_, clWhite, &ColorIdents)                     \
+    P(plain, TColor, TrailingTextColor, trailingTextColor_, clInactiveCaptionText, &ColorIdents)
+
 class TMonthCalColors : public TPersistent {
-    TAMARIN_CLASS(TMonthCalColors)
+    TAMARIN_CLASS(TMonthCalColors, TMONTHCALCOLORS_PROPERTIES)
 public:
     // owner: the calendar that shows the colours, told of every change.
     explicit TMonthCalColors(TCommonCalendar* owner) : owner_(owner) {}
-    TColor BackColor() const { return backColor_; }
-    void SetBackColor(TColor value);
-    TColor TextColor() const { return textColor_; }
-    void SetTextColor(TColor value);
-    TColor TitleBackColor() const { return titleBackColor_; }
-    void SetTitleBackColor(TColor value);
-    TColor TitleTextColor() const { return titleTextColor_; }
-    void SetTitleTextColor(TColor value);
-    TColor MonthBackColor() const { return monthBackColor_; }
-    void SetMonthBackColor(TColor value);
-    TColor TrailingTextColor() const { return trailingTextColor_; }
-    void SetTrailingTextColor(TColor value);
 
 private:
     // The owner announces a change of a colour as its CalColors.
     void Changed(const char* propertyName);
 
     TCommonCalendar* owner_;
-    TColor backColor_ = clWindow;
-    TColor textColor_ = clWindowText;
-    TColor titleBackColor_ = clActiveCaption;
-    TColor titleTextColor_ = clWhite;
-    TColor monthBackColor_ = clWhite;
-    TColor trailingTextColor_ = clInactiveCaptionText;
 };
 
 // Date-time values are days since 1899-12-30, the fraction being the time of day.
@@ -44,19 +35,20 @@ public:
     const char* ClassName() const override { return "EDateTimeError"; }
 };
 
+// TCommonCalendar's properties, published by the classes below.
+// Date: Keeps the whole days of the value and the time of day already held.
+#define TCOMMONCALENDAR_PROPERTIES(P)      \
+    P(readonly, CalColors)                 \
+    P(custom, double, Date, dateTime_, {}) \
+    P(plain, double, MaxDate, maxDate_, 0) \
+    P(plain, double, MinDate, minDate_, 0)
+
 class TCommonCalendar : public TWinControl {
-    TAMARIN_CLASS(TCommonCalendar)
+    TAMARIN_CLASS(TCommonCalendar, TCOMMONCALENDAR_PROPERTIES)
 public:
     // Registers the platform's date classes first; EComponentError when that fails.
     explicit TCommonCalendar(TComponent* owner);
     double DateTime() const { return dateTime_; }
-    // Keeps the whole days of the value and the time of day already held.
-    double Date() const { return dateTime_; }
-    void SetDate(double value);
-    double MinDate() const { return minDate_; }
-    void SetMinDate(double value);
-    double MaxDate() const { return maxDate_; }
-    void SetMaxDate(double value);
     TMonthCalColors* CalColors() const { return calColors_.get(); }
 
 protected:
@@ -65,87 +57,66 @@ protected:
     void CheckRange(double value) const;
 
 private:
-    double dateTime_;
-    double minDate_ = 0;
-    double maxDate_ = 0;
     std::unique_ptr<TMonthCalColors> calColors_;
 };
 
-enum class TDTCalAlignment { dtaLeft, dtaRight };
-extern const EnumInfo DTCalAlignmentType;
-enum class TDTDateFormat { dfShort, dfLong };
-extern const EnumInfo DTDateFormatType;
-enum class TDTDateMode { dmComboBox, dmUpDown };
-extern const EnumInfo DTDateModeType;
-enum class TDateTimeKind { dtkDate, dtkTime };
-extern const EnumInfo DateTimeKindType;
+TAMARIN_ENUM(TDTCalAlignment, DTCalAlignmentType, dtaLeft, dtaRight);
+TAMARIN_ENUM(TDTDateFormat, DTDateFormatType, dfShort, dfLong);
+TAMARIN_ENUM(TDTDateMode, DTDateModeType, dmComboBox, dmUpDown);
+TAMARIN_ENUM(TDateTimeKind, DateTimeKindType, dtkDate, dtkTime);
+
+// TDateTimePicker's published properties.
+#define TDATETIMEPICKER_PROPERTIES(P)                                                                    \
+    P(creatable)                                                                                         \
+    P(group, Control)                                                                                    \
+    P(group, Tab)                                                                                        \
+    P(plain, TDTCalAlignment, CalAlignment, calAlignment_, TDTCalAlignment::dtaLeft, DTCalAlignmentType) \
+    P(readonly, CalColors)                                                                               \
+    P(publish, Date)                                                                                     \
+    P(publish, Time)                                                                                     \
+    P(plain, bool, Checked, checked_, true)                                                              \
+    P(plain, TDTDateFormat, DateFormat, dateFormat_, TDTDateFormat::dfShort, DTDateFormatType)           \
+    P(plain, TDTDateMode, DateMode, dateMode_, TDTDateMode::dmComboBox, DTDateModeType)                  \
+    P(plain, std::string, Format, format_, {})                                                           \
+    P(plain, TDateTimeKind, Kind, kind_, TDateTimeKind::dtkDate, DateTimeKindType)                       \
+    P(publish, MaxDate)                                                                                  \
+    P(publish, MinDate)                                                                                  \
+    P(plain, bool, ParseInput, parseInput_, false)                                                       \
+    P(plain, bool, ShowCheckbox, showCheckbox_, false)
 
 class TDateTimePicker : public TCommonCalendar {
-    TAMARIN_CLASS(TDateTimePicker)
+    TAMARIN_CLASS(TDateTimePicker, TDATETIMEPICKER_PROPERTIES)
 public:
     explicit TDateTimePicker(TComponent* owner);
     // Keeps the whole days held and takes the time of day of the value; nothing
     // happens when the time of day is already that.
     double Time() const { return DateTime(); }
     void SetTime(double value);
-    TDTCalAlignment CalAlignment() const { return calAlignment_; }
-    void SetCalAlignment(TDTCalAlignment value);
-    TDTDateFormat DateFormat() const { return dateFormat_; }
-    void SetDateFormat(TDTDateFormat value);
-    TDTDateMode DateMode() const { return dateMode_; }
-    void SetDateMode(TDTDateMode value);
-    TDateTimeKind Kind() const { return kind_; }
-    void SetKind(TDateTimeKind value);
-    bool ParseInput() const { return parseInput_; }
-    void SetParseInput(bool value);
-    bool ShowCheckbox() const { return showCheckbox_; }
-    void SetShowCheckbox(bool value);
-    bool Checked() const { return checked_; }
-    void SetChecked(bool value);
-    const std::string& Format() const { return format_; }
-    void SetFormat(const std::string& value);
-
-private:
-    TDTCalAlignment calAlignment_ = TDTCalAlignment::dtaLeft;
-    TDTDateFormat dateFormat_ = TDTDateFormat::dfShort;
-    TDTDateMode dateMode_ = TDTDateMode::dmComboBox;
-    TDateTimeKind kind_ = TDateTimeKind::dtkDate;
-    bool parseInput_ = false;
-    bool showCheckbox_ = false;
-    bool checked_ = true;
-    std::string format_;
 };
 
-enum class TCalDayOfWeek {
-    dowMonday, dowTuesday, dowWednesday, dowThursday, dowFriday, dowSaturday, dowSunday, dowLocaleDefault
-};
-extern const EnumInfo CalDayOfWeekType;
+TAMARIN_ENUM(TCalDayOfWeek, CalDayOfWeekType,
+    dowMonday, dowTuesday, dowWednesday, dowThursday, dowFriday, dowSaturday, dowSunday,
+    dowLocaleDefault);
+
+// TMonthCalendar's published properties.
+#define TMONTHCALENDAR_PROPERTIES(P)                                                                            \
+    P(creatable)                                                                                                \
+    P(group, Control)                                                                                           \
+    P(group, Tab)                                                                                               \
+    P(plain, bool, AutoSize, autoSize_, false)                                                                  \
+    P(readonly, CalColors)                                                                                      \
+    P(publish, Date)                                                                                            \
+    P(plain, TCalDayOfWeek, FirstDayOfWeek, firstDayOfWeek_, TCalDayOfWeek::dowLocaleDefault, CalDayOfWeekType) \
+    P(publish, MaxDate)                                                                                         \
+    P(plain, int, MaxSelectRange, maxSelectRange_, 31)                                                          \
+    P(publish, MinDate)                                                                                         \
+    P(plain, bool, MultiSelect, multiSelect_, false)                                                            \
+    P(plain, bool, ShowToday, showToday_, true)                                                                 \
+    P(plain, bool, ShowTodayCircle, showTodayCircle_, true)                                                     \
+    P(plain, bool, WeekNumbers, weekNumbers_, false)
 
 class TMonthCalendar : public TCommonCalendar {
-    TAMARIN_CLASS(TMonthCalendar)
+    TAMARIN_CLASS(TMonthCalendar, TMONTHCALENDAR_PROPERTIES)
 public:
     explicit TMonthCalendar(TComponent* owner);
-    bool MultiSelect() const { return multiSelect_; }
-    void SetMultiSelect(bool value);
-    bool ShowToday() const { return showToday_; }
-    void SetShowToday(bool value);
-    bool ShowTodayCircle() const { return showTodayCircle_; }
-    void SetShowTodayCircle(bool value);
-    bool WeekNumbers() const { return weekNumbers_; }
-    void SetWeekNumbers(bool value);
-    TCalDayOfWeek FirstDayOfWeek() const { return firstDayOfWeek_; }
-    void SetFirstDayOfWeek(TCalDayOfWeek value);
-    int MaxSelectRange() const { return maxSelectRange_; }
-    void SetMaxSelectRange(int value);
-    bool AutoSize() const { return autoSize_; }
-    void SetAutoSize(bool value);
-
-private:
-    bool multiSelect_ = false;
-    bool showToday_ = true;
-    bool showTodayCircle_ = true;
-    bool weekNumbers_ = false;
-    TCalDayOfWeek firstDayOfWeek_ = TCalDayOfWeek::dowLocaleDefault;
-    int maxSelectRange_ = 31;
-    bool autoSize_ = false;
 };

@@ -10,6 +10,7 @@
 #ifdef TAMARIN_TEST_HOOKS
 #include "classlib/test_hooks.h"
 
+namespace test_hooks {
 namespace {
 int liveComponents = 0;
 std::function<void(const TComponent&)>& LoadedObserver() {
@@ -21,6 +22,7 @@ std::function<void(const TComponent&)>& LoadedObserver() {
 int LiveComponentCount() { return liveComponents; }
 
 void SetLoadedObserver(std::function<void(const TComponent&)> observer) { LoadedObserver() = std::move(observer); }
+}  // namespace test_hooks
 #endif
 
 const ClassInfo& TObject::StaticClass() {
@@ -44,27 +46,21 @@ bool IsValidIdent(std::string_view name) {
 
 // ---- TComponent
 
-const ClassInfo& TComponent::StaticClass() {
-    static const auto info = ClassBuilder<TComponent>("TComponent", &TPersistent::StaticClass(), "Classes")
-                                 .Integer(prop::Tag, &TComponent::Tag, &TComponent::SetTag)
-                                 .Build();
-    return *info;
-}
+TAMARIN_CLASS_INFO(TComponent, TPersistent, "Classes", TCOMPONENT_PROPERTIES)
 
 TComponent::TComponent(TComponent* owner) {
 #ifdef TAMARIN_TEST_HOOKS
-    ++liveComponents;
+    ++test_hooks::liveComponents;
 #endif
     if (owner) owner->InsertComponent(this);
 }
 
-TAMARIN_SETTER(TComponent, Tag, int32_t, tag_)
 
 TComponent::~TComponent() {
     DestroyComponents();
     if (owner_) owner_->RemoveComponent(this);
 #ifdef TAMARIN_TEST_HOOKS
-    --liveComponents;
+    --test_hooks::liveComponents;
 #endif
 }
 
@@ -139,7 +135,7 @@ void TComponent::SetParentComponent(TComponent*) {}
 void TComponent::Loaded() {
     ClearState(csLoading);
 #ifdef TAMARIN_TEST_HOOKS
-    if (LoadedObserver()) LoadedObserver()(*this);
+    if (test_hooks::LoadedObserver()) test_hooks::LoadedObserver()(*this);
 #endif
 }
 
@@ -168,7 +164,7 @@ int TStrings::Add(const std::string& text) {
 }
 
 void TStrings::Assign(const TStrings& source) {
-    if (&source == this) return;
+    if (&source == this || ToVector() == source.ToVector()) return;
     BeginUpdate();
     Clear();
     for (int i = 0; i < source.Count(); ++i) Add(source.Get(i));
@@ -181,16 +177,14 @@ std::vector<std::string> TStrings::ToVector() const {
     return out;
 }
 
-void TStrings::BeginUpdate() { ++updateCount_; }
-
-void TStrings::EndUpdate() {
+void ChangeReport::EndUpdate() {
     if (updateCount_ > 0 && --updateCount_ == 0 && changedWhileSuspended_) {
         changedWhileSuspended_ = false;
         if (onChange_) onChange_();
     }
 }
 
-void TStrings::Changed() {
+void ChangeReport::Changed() {
     if (updateCount_ > 0)
         changedWhileSuspended_ = true;
     else if (onChange_)
@@ -274,18 +268,32 @@ void TCollection::Clear() {
     ItemChanged();
 }
 
-void TCollection::ItemChanged() {
-    if (updateCount_ > 0)
-        changedWhileSuspended_ = true;
-    else if (onChange_)
-        onChange_();
+namespace {
+// Sets on `to` every published property of `from` that can be set (objects and events
+// aside); both are of one class.
+void CopyPublished(const TObject& from, TObject& to) {
+    for (const ClassInfo* c = &from.ClassType(); c; c = c->Parent())
+        for (const PropInfo& p : c->OwnProperties()) {
+            if (!p.Writable()) continue;
+            switch (p.kind) {
+                case PropKind::Float: p.setFloat(to, p.getFloat(from)); break;
+                case PropKind::String: p.setString(to, p.getString(from)); break;
+                case PropKind::WideString: p.setWide(to, p.getWide(from)); break;
+                case PropKind::Variant: p.setVariant(to, p.getVariant(from)); break;
+                case PropKind::Object:
+                case PropKind::Event: break;
+                default: p.setOrdinal(to, p.getOrdinal(from)); break;
+            }
+        }
 }
+}  // namespace
 
-void TCollection::EndUpdate() {
-    if (updateCount_ > 0 && --updateCount_ == 0 && changedWhileSuspended_) {
-        changedWhileSuspended_ = false;
-        if (onChange_) onChange_();
-    }
+void TCollection::Assign(const TCollection& source) {
+    if (&source == this) return;
+    BeginUpdate();
+    Clear();
+    for (int i = 0; i < source.Count(); ++i) CopyPublished(*source.Item(i), *Add());
+    EndUpdate();
 }
 
 int ScaleRound(int a, int b, int c) {

@@ -45,8 +45,10 @@ enum ComponentStateFlag : uint32_t {
 
 enum class TOperation { opInsert, opRemove };
 
+#define TCOMPONENT_PROPERTIES(P) P(plain, int32_t, Tag, tag_, 0)
+
 class TComponent : public TPersistent {
-    TAMARIN_CLASS(TComponent)
+    TAMARIN_CLASS(TComponent, TCOMPONENT_PROPERTIES)
 public:
     explicit TComponent(TComponent* owner);
     ~TComponent() override;
@@ -68,8 +70,6 @@ public:
     bool HasState(uint32_t flags) const { return (state_ & flags) != 0; }
     void SetState(uint32_t flags) { state_ |= flags; }
     void ClearState(uint32_t flags) { state_ &= ~flags; }
-    int32_t Tag() const { return tag_; }
-    void SetTag(int32_t value);
     // Design-surface position of a component that is not a control; no effect at run time.
     int16_t DesignLeft() const { return designLeft_; }
     int16_t DesignTop() const { return designTop_; }
@@ -85,7 +85,7 @@ public:
 
 protected:
     // Tells whoever shows the component that a published property changed (the
-    // setters' one announcement, as TAMARIN_SETTER makes it); nobody by default.
+    // setters' one announcement, as a plain property's setter makes it); nobody by default.
     virtual void Changed(const char* /*propertyName*/) {}
     // Marks this component and everything it owns as being destroyed, then destroys
     // the owned components. Derived destructors call it first, while their data lives.
@@ -101,9 +101,24 @@ private:
     std::vector<TComponent*> components_;
     std::string name_;
     uint32_t state_ = 0;
-    int32_t tag_ = 0;
     int16_t designLeft_ = 0;
     int16_t designTop_ = 0;
+};
+
+// A change handler that can be held back: changes while updates are suspended are
+// reported once, when the last suspension ends. Lists and collections share it.
+class ChangeReport {
+public:
+    void BeginUpdate() { ++updateCount_; }
+    void EndUpdate();
+    int UpdateCount() const { return updateCount_; }
+    void SetOnChange(std::function<void()> handler) { onChange_ = std::move(handler); }
+    void Changed();
+
+private:
+    int updateCount_ = 0;
+    bool changedWhileSuspended_ = false;
+    std::function<void()> onChange_;
 };
 
 // An ordered list of 8-bit strings with update suspension.
@@ -119,21 +134,19 @@ public:
     void Assign(const TStrings& source);
     std::vector<std::string> ToVector() const;
 
-    void BeginUpdate();
-    void EndUpdate();
-    int UpdateCount() const { return updateCount_; }
-    void SetOnChange(std::function<void()> handler) { onChange_ = std::move(handler); }
+    void BeginUpdate() { report_.BeginUpdate(); }
+    void EndUpdate() { report_.EndUpdate(); }
+    int UpdateCount() const { return report_.UpdateCount(); }
+    void SetOnChange(std::function<void()> handler) { report_.SetOnChange(std::move(handler)); }
 
     // "Strings": a list of texts that replaces the content.
     bool ReadStreamProperty(const std::string& name, FormReader& reader) override;
 
 protected:
-    void Changed();  // runs the change handler unless updates are suspended
+    void Changed() { report_.Changed(); }  // runs the change handler unless updates are suspended
 
 private:
-    int updateCount_ = 0;
-    bool changedWhileSuspended_ = false;
-    std::function<void()> onChange_;
+    ChangeReport report_;
 };
 
 class TStringList : public TStrings {
@@ -177,20 +190,21 @@ public:
     TCollectionItem* Add();
     void Delete(int index);
     void Clear();
-    void BeginUpdate() { ++updateCount_; }
-    void EndUpdate();
-    int UpdateCount() const { return updateCount_; }
-    void SetOnChange(std::function<void()> handler) { onChange_ = std::move(handler); }
-    void ItemChanged();
+    // Replaces the items with copies of the source's, which are of the same class: every
+    // published property that can be set. One change is reported.
+    void Assign(const TCollection& source);
+    void BeginUpdate() { report_.BeginUpdate(); }
+    void EndUpdate() { report_.EndUpdate(); }
+    int UpdateCount() const { return report_.UpdateCount(); }
+    void SetOnChange(std::function<void()> handler) { report_.SetOnChange(std::move(handler)); }
+    void ItemChanged() { report_.Changed(); }
 
 protected:
     virtual std::unique_ptr<TCollectionItem> NewItem() = 0;
 
 private:
     std::vector<std::unique_ptr<TCollectionItem>> items_;
-    int updateCount_ = 0;
-    bool changedWhileSuspended_ = false;
-    std::function<void()> onChange_;
+    ChangeReport report_;
 };
 
 // Round(a * b / c), halves away from zero, in 64-bit arithmetic.

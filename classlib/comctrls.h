@@ -9,47 +9,38 @@
 class TToolBar;
 class TToolButton;
 
-enum class TEdgeBorder { ebLeft, ebTop, ebRight, ebBottom };
-extern const EnumInfo EdgeBorderType;
-enum class TEdgeStyle { esNone, esRaised, esLowered };
-extern const EnumInfo EdgeStyleType;
-enum class TToolButtonStyle { tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider };
-extern const EnumInfo ToolButtonStyleType;
+TAMARIN_ENUM(TEdgeBorder, EdgeBorderType, ebLeft, ebTop, ebRight, ebBottom);
+TAMARIN_ENUM(TEdgeStyle, EdgeStyleType, esNone, esRaised, esLowered);
+TAMARIN_ENUM(TToolButtonStyle, ToolButtonStyleType, tbsButton, tbsCheck, tbsDropDown, tbsSeparator, tbsDivider);
+
+// TToolBar's published properties.
+#define TTOOLBAR_PROPERTIES(P)                                                               \
+    P(creatable)                                                                             \
+    P(group, Control)                                                                        \
+    P(group, Tab)                                                                            \
+    P(plain, bool, AutoSize, autoSize_, false)                                               \
+    P(custom, int, ButtonHeight, buttonHeight_, 22)                                          \
+    P(custom, int, ButtonWidth, buttonWidth_, 23)                                            \
+    P(publish, Caption)                                                                      \
+    P(plain, bool, Customizable, customizable_, false)                                       \
+    P(plain, uint32_t, EdgeBorders, edgeBorders_, SetOf(TEdgeBorder::ebTop), EdgeBorderType) \
+    P(plain, TEdgeStyle, EdgeInner, edgeInner_, TEdgeStyle::esRaised, EdgeStyleType)         \
+    P(plain, TEdgeStyle, EdgeOuter, edgeOuter_, TEdgeStyle::esLowered, EdgeStyleType)        \
+    P(plain, bool, Flat, flat_, false)                                                       \
+    P(plain, int, Indent, indent_, 0)                                                        \
+    P(plain, bool, List, list_, false)                                                       \
+    P(plain, bool, ShowCaptions, showCaptions_, false)                                       \
+    P(plain, bool, Transparent, transparent_, false)                                         \
+    P(plain, bool, Wrapable, wrapable_, true)
 
 // Not scaled with the layout: its size follows its buttons.
 class TToolBar : public TCustomControl {
-    TAMARIN_CLASS(TToolBar)
+    TAMARIN_CLASS(TToolBar, TTOOLBAR_PROPERTIES)
 public:
     explicit TToolBar(TComponent* owner);
     ~TToolBar() override;
     int ButtonCount() const { return static_cast<int>(buttons_.size()); }
     TToolButton* Buttons(int index) const { return buttons_.at(index); }
-    bool AutoSize() const { return autoSize_; }
-    void SetAutoSize(bool value);
-    int ButtonHeight() const { return buttonHeight_; }
-    void SetButtonHeight(int value);
-    int ButtonWidth() const { return buttonWidth_; }
-    void SetButtonWidth(int value);
-    bool Flat() const { return flat_; }
-    void SetFlat(bool value);
-    bool ShowCaptions() const { return showCaptions_; }
-    void SetShowCaptions(bool value);
-    uint32_t EdgeBorders() const { return edgeBorders_; }
-    void SetEdgeBorders(uint32_t value);
-    TEdgeStyle EdgeInner() const { return edgeInner_; }
-    void SetEdgeInner(TEdgeStyle value);
-    TEdgeStyle EdgeOuter() const { return edgeOuter_; }
-    void SetEdgeOuter(TEdgeStyle value);
-    bool Wrapable() const { return wrapable_; }
-    void SetWrapable(bool value);
-    bool List() const { return list_; }
-    void SetList(bool value);
-    bool Transparent() const { return transparent_; }
-    void SetTransparent(bool value);
-    bool Customizable() const { return customizable_; }
-    void SetCustomizable(bool value);
-    int Indent() const { return indent_; }
-    void SetIndent(int value);
 
     void ChangeScale(int m, int d) override;
     void Loaded() override;
@@ -59,48 +50,32 @@ public:
 private:
     friend class TToolButton;
     std::vector<TToolButton*> buttons_;
-    bool autoSize_ = false;
-    int buttonHeight_ = 22;
-    int buttonWidth_ = 23;
-    bool flat_ = false;
-    bool showCaptions_ = false;
-    uint32_t edgeBorders_ = SetOf(TEdgeBorder::ebTop);
-    TEdgeStyle edgeInner_ = TEdgeStyle::esRaised;
-    TEdgeStyle edgeOuter_ = TEdgeStyle::esLowered;
-    bool wrapable_ = true;
-    bool list_ = false;
-    bool transparent_ = false;
-    bool customizable_ = false;
-    int indent_ = 0;
 };
 
+// TToolButton's published properties.
+#define TTOOLBUTTON_PROPERTIES(P)                                                               \
+    P(creatable)                                                                                \
+    P(group, Control)                                                                           \
+    P(plain, bool, AllowAllUp, allowAllUp_, false)                                              \
+    P(plain, bool, AutoSize, autoSize_, false)                                                  \
+    P(publish, Caption)                                                                         \
+    P(custom, bool, Down, down_, false)                                                         \
+    P(plain, bool, Grouped, grouped_, false)                                                    \
+    P(plain, int, ImageIndex, imageIndex_, -1)                                                  \
+    P(plain, bool, Indeterminate, indeterminate_, false)                                        \
+    P(plain, bool, Marked, marked_, false)                                                      \
+    P(plain, TToolButtonStyle, Style, style_, TToolButtonStyle::tbsButton, ToolButtonStyleType) \
+    P(plain, bool, Wrap, wrap_, false)
+
 class TToolButton : public TGraphicControl {
-    TAMARIN_CLASS(TToolButton)
+    TAMARIN_CLASS(TToolButton, TTOOLBUTTON_PROPERTIES)
 public:
     explicit TToolButton(TComponent* owner);
     ~TToolButton() override;
     TToolBar* ToolBar() const { return toolBar_; }
-    int ImageIndex() const { return imageIndex_; }
-    void SetImageIndex(int value);
-    TToolButtonStyle Style() const { return style_; }
-    void SetStyle(TToolButtonStyle value);
     bool IsSeparator() const {
         return style_ == TToolButtonStyle::tbsSeparator || style_ == TToolButtonStyle::tbsDivider;
     }
-    bool Grouped() const { return grouped_; }
-    void SetGrouped(bool value);
-    bool AllowAllUp() const { return allowAllUp_; }
-    void SetAllowAllUp(bool value);
-    bool Down() const { return down_; }
-    void SetDown(bool value);
-    bool Marked() const { return marked_; }
-    void SetMarked(bool value);
-    bool Indeterminate() const { return indeterminate_; }
-    void SetIndeterminate(bool value);
-    bool Wrap() const { return wrap_; }
-    void SetWrap(bool value);
-    bool AutoSize() const { return autoSize_; }
-    void SetAutoSize(bool value);
 
     void SetParent(TWinControl* parent) override;
     void ChangeScale(int, int) override {}
@@ -108,43 +83,23 @@ public:
 private:
     friend class TToolBar;
     TToolBar* toolBar_ = nullptr;
-    int imageIndex_ = -1;
-    TToolButtonStyle style_ = TToolButtonStyle::tbsButton;
-    bool grouped_ = false;
-    bool allowAllUp_ = false;
-    bool down_ = false;
-    bool marked_ = false;
-    bool indeterminate_ = false;
-    bool wrap_ = false;
-    bool autoSize_ = false;
 };
 
-enum class TStatusPanelStyle { psText, psOwnerDraw };
-extern const EnumInfo StatusPanelStyleType;
-enum class TStatusPanelBevel { pbNone, pbLowered, pbRaised };
-extern const EnumInfo StatusPanelBevelType;
+TAMARIN_ENUM(TStatusPanelStyle, StatusPanelStyleType, psText, psOwnerDraw);
+TAMARIN_ENUM(TStatusPanelBevel, StatusPanelBevelType, pbNone, pbLowered, pbRaised);
+
+// TStatusPanel's published properties.
+#define TSTATUSPANEL_PROPERTIES(P)                                                                 \
+    P(plain, TAlignment, Alignment, alignment_, TAlignment::taLeftJustify, AlignmentType)          \
+    P(plain, TStatusPanelBevel, Bevel, bevel_, TStatusPanelBevel::pbLowered, StatusPanelBevelType) \
+    P(plain, TStatusPanelStyle, Style, style_, TStatusPanelStyle::psText, StatusPanelStyleType)    \
+    P(plain, std::string, Text, text_, {})                                                         \
+    P(plain, int, Width, width_, 50)
 
 class TStatusPanel : public TCollectionItem {
-    TAMARIN_CLASS(TStatusPanel)
+    TAMARIN_CLASS(TStatusPanel, TSTATUSPANEL_PROPERTIES)
 public:
     using TCollectionItem::TCollectionItem;
-    const std::string& Text() const { return text_; }
-    void SetText(const std::string& value);
-    int Width() const { return width_; }
-    void SetWidth(int value);
-    TAlignment Alignment() const { return alignment_; }
-    void SetAlignment(TAlignment value);
-    TStatusPanelBevel Bevel() const { return bevel_; }
-    void SetBevel(TStatusPanelBevel value);
-    TStatusPanelStyle Style() const { return style_; }
-    void SetStyle(TStatusPanelStyle value);
-
-private:
-    std::string text_;
-    int width_ = 50;
-    TAlignment alignment_ = TAlignment::taLeftJustify;
-    TStatusPanelBevel bevel_ = TStatusPanelBevel::pbLowered;
-    TStatusPanelStyle style_ = TStatusPanelStyle::psText;
 };
 
 class TStatusPanels : public TCollection {
@@ -156,101 +111,91 @@ protected:
     std::unique_ptr<TCollectionItem> NewItem() override { return std::make_unique<TStatusPanel>(this); }
 };
 
+// TStatusBar's published properties.
+#define TSTATUSBAR_PROPERTIES(P)                        \
+    P(creatable)                                        \
+    P(group, Control)                                   \
+    P(plain, bool, AutoHint, autoHint_, false)          \
+    P(publish, Panels)                                  \
+    P(plain, bool, SimplePanel, simplePanel_, false)    \
+    P(plain, std::string, SimpleText, simpleText_, {})  \
+    P(plain, bool, SizeGrip, sizeGrip_, true)           \
+    P(plain, bool, UseSystemFont, useSystemFont_, true)
+
 // Scaled in its Top only; its height follows the system font.
 class TStatusBar : public TWinControl {
-    TAMARIN_CLASS(TStatusBar)
+    TAMARIN_CLASS(TStatusBar, TSTATUSBAR_PROPERTIES)
 public:
     explicit TStatusBar(TComponent* owner);
     TStatusPanels* Panels() const { return panels_.get(); }
     void SetPanels(TStatusPanels* value);
-    bool SimplePanel() const { return simplePanel_; }
-    void SetSimplePanel(bool value);
-    const std::string& SimpleText() const { return simpleText_; }
-    void SetSimpleText(const std::string& value);
-    bool SizeGrip() const { return sizeGrip_; }
-    void SetSizeGrip(bool value);
-    bool AutoHint() const { return autoHint_; }
-    void SetAutoHint(bool value);
-    bool UseSystemFont() const { return useSystemFont_; }
-    void SetUseSystemFont(bool value);
 
     void ChangeScale(int m, int d) override;
 
 private:
     std::unique_ptr<TStatusPanels> panels_;
-    bool simplePanel_ = false;
-    std::string simpleText_;
-    bool sizeGrip_ = true;
-    bool autoHint_ = false;
-    bool useSystemFont_ = true;
 };
 
 class TPageControl;
 
+// TTabSheet's published properties.
+#define TTABSHEET_PROPERTIES(P)                      \
+    P(creatable)                                     \
+    P(group, Control)                                \
+    P(plain, int, BorderWidth, borderWidth_, 0)      \
+    P(publish, Caption)                              \
+    P(plain, bool, Highlighted, highlighted_, false) \
+    P(plain, int, ImageIndex, imageIndex_, 0)        \
+    P(readonly, PageIndex)                           \
+    P(plain, bool, TabVisible, tabVisible_, true)
+
 class TTabSheet : public TWinControl {
-    TAMARIN_CLASS(TTabSheet)
+    TAMARIN_CLASS(TTabSheet, TTABSHEET_PROPERTIES)
 public:
     explicit TTabSheet(TComponent* owner);
     ~TTabSheet() override;
     TPageControl* PageControl() const { return pageControl_; }
     void SetPageControl(TPageControl* value);
     int PageIndex() const;
-    int ImageIndex() const { return imageIndex_; }
-    void SetImageIndex(int value);
-    bool TabVisible() const { return tabVisible_; }
-    void SetTabVisible(bool value);
-    bool Highlighted() const { return highlighted_; }
-    void SetHighlighted(bool value);
-    int BorderWidth() const { return borderWidth_; }
-    void SetBorderWidth(int value);
 
     void SetParentComponent(TComponent* parent) override;
 
 private:
     friend class TPageControl;
     TPageControl* pageControl_ = nullptr;
-    int imageIndex_ = 0;
-    bool tabVisible_ = true;
-    bool highlighted_ = false;
-    int borderWidth_ = 0;
 };
 
-enum class TTabStyle { tsTabs, tsButtons, tsFlatButtons };
-extern const EnumInfo TabStyleType;
-enum class TTabPosition { tpTop, tpBottom, tpLeft, tpRight };
-extern const EnumInfo TabPositionType;
+TAMARIN_ENUM(TTabStyle, TabStyleType, tsTabs, tsButtons, tsFlatButtons);
+TAMARIN_ENUM(TTabPosition, TabPositionType, tpTop, tpBottom, tpLeft, tpRight);
+
+// TPageControl's published properties.
+#define TPAGECONTROL_PROPERTIES(P)                                                          \
+    P(creatable)                                                                            \
+    P(group, Control)                                                                       \
+    P(group, Tab)                                                                           \
+    P(custom, TTabSheet*, ActivePage, activePage_, nullptr)                                 \
+    P(plain, bool, HotTrack, hotTrack_, false)                                              \
+    P(plain, bool, MultiLine, multiLine_, false)                                            \
+    P(plain, bool, OwnerDraw, ownerDraw_, false)                                            \
+    P(plain, bool, RaggedRight, raggedRight_, false)                                        \
+    P(plain, bool, ScrollOpposite, scrollOpposite_, false)                                  \
+    P(plain, TTabStyle, Style, style_, TTabStyle::tsTabs, TabStyleType)                     \
+    P(plain, int, TabHeight, tabHeight_, 0)                                                 \
+    P(publish, TabIndex)                                                                    \
+    P(plain, TTabPosition, TabPosition, tabPosition_, TTabPosition::tpTop, TabPositionType) \
+    P(plain, int, TabWidth, tabWidth_, 0)
 
 class TPageControl : public TWinControl {
-    TAMARIN_CLASS(TPageControl)
+    TAMARIN_CLASS(TPageControl, TPAGECONTROL_PROPERTIES)
 public:
     explicit TPageControl(TComponent* owner);
     ~TPageControl() override;
     int PageCount() const { return static_cast<int>(pages_.size()); }
     TTabSheet* Pages(int index) const { return pages_.at(index); }
-    TTabSheet* ActivePage() const { return activePage_; }
     // Only a page of this control can become active; the others are hidden.
-    void SetActivePage(TTabSheet* page);
     // Index of the active page among the visible tabs, -1 for none.
     int TabIndex() const;
     void SetTabIndex(int value);
-    TTabStyle Style() const { return style_; }
-    void SetStyle(TTabStyle value);
-    TTabPosition TabPosition() const { return tabPosition_; }
-    void SetTabPosition(TTabPosition value);
-    bool MultiLine() const { return multiLine_; }
-    void SetMultiLine(bool value);
-    bool HotTrack() const { return hotTrack_; }
-    void SetHotTrack(bool value);
-    bool RaggedRight() const { return raggedRight_; }
-    void SetRaggedRight(bool value);
-    bool ScrollOpposite() const { return scrollOpposite_; }
-    void SetScrollOpposite(bool value);
-    bool OwnerDraw() const { return ownerDraw_; }
-    void SetOwnerDraw(bool value);
-    int TabHeight() const { return tabHeight_; }
-    void SetTabHeight(int value);
-    int TabWidth() const { return tabWidth_; }
-    void SetTabWidth(int value);
 
 private:
     friend class TTabSheet;
@@ -258,160 +203,96 @@ private:
     void RemovePage(TTabSheet* page);
 
     std::vector<TTabSheet*> pages_;
-    TTabSheet* activePage_ = nullptr;
-    TTabStyle style_ = TTabStyle::tsTabs;
-    TTabPosition tabPosition_ = TTabPosition::tpTop;
-    bool multiLine_ = false;
-    bool hotTrack_ = false;
-    bool raggedRight_ = false;
-    bool scrollOpposite_ = false;
-    bool ownerDraw_ = false;
-    int tabHeight_ = 0;
-    int tabWidth_ = 0;
 };
+
+// TRichEdit's published properties.
+#define TRICHEDIT_PROPERTIES(P)                           \
+    P(creatable)                                          \
+    P(group, Control)                                     \
+    P(group, Tab)                                         \
+    P(group, Memo)                                        \
+    P(plain, bool, HideScrollBars, hideScrollBars_, true) \
+    P(plain, bool, PlainText, plainText_, false)
 
 class TRichEdit : public TCustomMemo {
-    TAMARIN_CLASS(TRichEdit)
+    TAMARIN_CLASS(TRichEdit, TRICHEDIT_PROPERTIES)
 public:
     explicit TRichEdit(TComponent* owner);
-    bool PlainText() const { return plainText_; }
-    void SetPlainText(bool value);
-    bool HideScrollBars() const { return hideScrollBars_; }
-    void SetHideScrollBars(bool value);
-
-private:
-    bool plainText_ = false;
-    bool hideScrollBars_ = true;
 };
 
-enum class TTrackBarOrientation { trHorizontal, trVertical };
-extern const EnumInfo TrackBarOrientationType;
-enum class TTickMark { tmBottomRight, tmTopLeft, tmBoth };
-extern const EnumInfo TickMarkType;
-enum class TTickStyle { tsNone, tsAuto, tsManual };
-extern const EnumInfo TickStyleType;
+TAMARIN_ENUM(TTrackBarOrientation, TrackBarOrientationType, trHorizontal, trVertical);
+TAMARIN_ENUM(TTickMark, TickMarkType, tmBottomRight, tmTopLeft, tmBoth);
+TAMARIN_ENUM(TTickStyle, TickStyleType, tsNone, tsAuto, tsManual);
 
-class TTrackBar : public TWinControl {
-    TAMARIN_CLASS(TTrackBar)
+// TTrackBar's published properties.
+#define TTRACKBAR_PROPERTIES(P)                                                                                            \
+    P(creatable)                                                                                                           \
+    P(group, Control)                                                                                                      \
+    P(group, Tab)                                                                                                          \
+    P(plain, int, Frequency, frequency_, 1)                                                                                \
+    P(plain, int, LineSize, lineSize_, 1)                                                                                  \
+    P(publish, Max)                                                                                                        \
+    P(publish, Min)                                                                                                        \
+    P(plain, TTrackBarOrientation, Orientation, orientation_, TTrackBarOrientation::trHorizontal, TrackBarOrientationType) \
+    P(plain, int, PageSize, pageSize_, 2)                                                                                  \
+    P(publish, Position)                                                                                                   \
+    P(plain, int, SelEnd, selEnd_, 0)                                                                                      \
+    P(plain, int, SelStart, selStart_, 0)                                                                                  \
+    P(plain, bool, SliderVisible, sliderVisible_, true)                                                                    \
+    P(plain, int, ThumbLength, thumbLength_, 20)                                                                           \
+    P(plain, TTickMark, TickMarks, tickMarks_, TTickMark::tmBottomRight, TickMarkType)                                     \
+    P(plain, TTickStyle, TickStyle, tickStyle_, TTickStyle::tsAuto, TickStyleType)
+
+class TTrackBar : public TRangeControl {
+    TAMARIN_CLASS(TTrackBar, TTRACKBAR_PROPERTIES)
 public:
     explicit TTrackBar(TComponent* owner);
-    TTrackBarOrientation Orientation() const { return orientation_; }
-    void SetOrientation(TTrackBarOrientation value);
-    int Min() const { return range_.Min(); }
-    void SetMin(int value);
-    int Max() const { return range_.Max(); }
-    void SetMax(int value);
-    // Min, Max and Position follow the one range rule (classlib/ranges.h).
-    int Position() const { return range_.Position(); }
-    void SetPosition(int value);
-    int Frequency() const { return frequency_; }
-    void SetFrequency(int value);
-    int LineSize() const { return lineSize_; }
-    void SetLineSize(int value);
-    int PageSize() const { return pageSize_; }
-    void SetPageSize(int value);
-    int SelStart() const { return selStart_; }
-    void SetSelStart(int value);
-    int SelEnd() const { return selEnd_; }
-    void SetSelEnd(int value);
-    int ThumbLength() const { return thumbLength_; }
-    void SetThumbLength(int value);
-    bool SliderVisible() const { return sliderVisible_; }
-    void SetSliderVisible(bool value);
-    TTickMark TickMarks() const { return tickMarks_; }
-    void SetTickMarks(TTickMark value);
-    TTickStyle TickStyle() const { return tickStyle_; }
-    void SetTickStyle(TTickStyle value);
-
-    void Loaded() override;
-
-private:
-    TTrackBarOrientation orientation_ = TTrackBarOrientation::trHorizontal;
-    RangeRule range_{0, 10, false};
-    int frequency_ = 1;
-    int lineSize_ = 1;
-    int pageSize_ = 2;
-    int selStart_ = 0;
-    int selEnd_ = 0;
-    int thumbLength_ = 20;
-    bool sliderVisible_ = true;
-    TTickMark tickMarks_ = TTickMark::tmBottomRight;
-    TTickStyle tickStyle_ = TTickStyle::tsAuto;
 };
 
-enum class TProgressBarOrientation { pbHorizontal, pbVertical };
-extern const EnumInfo ProgressBarOrientationType;
+TAMARIN_ENUM(TProgressBarOrientation, ProgressBarOrientationType, pbHorizontal, pbVertical);
 
-class TProgressBar : public TWinControl {
-    TAMARIN_CLASS(TProgressBar)
+// TProgressBar's published properties.
+#define TPROGRESSBAR_PROPERTIES(P)                                                                                                  \
+    P(creatable)                                                                                                                    \
+    P(group, Control)                                                                                                               \
+    P(group, Tab)                                                                                                                   \
+    P(publish, Max)                                                                                                                 \
+    P(publish, Min)                                                                                                                 \
+    P(plain, TProgressBarOrientation, Orientation, orientation_, TProgressBarOrientation::pbHorizontal, ProgressBarOrientationType) \
+    P(publish, Position)                                                                                                            \
+    P(plain, bool, Smooth, smooth_, false)                                                                                          \
+    P(plain, int, Step, step_, 10)
+
+class TProgressBar : public TRangeControl {
+    TAMARIN_CLASS(TProgressBar, TPROGRESSBAR_PROPERTIES)
 public:
     explicit TProgressBar(TComponent* owner);
-    int Min() const { return range_.Min(); }
-    void SetMin(int value);
-    int Max() const { return range_.Max(); }
-    void SetMax(int value);
-    // Min, Max and Position follow the one range rule (classlib/ranges.h).
-    int Position() const { return range_.Position(); }
-    void SetPosition(int value);
-    int Step() const { return step_; }
-    void SetStep(int value);
-    TProgressBarOrientation Orientation() const { return orientation_; }
-    void SetOrientation(TProgressBarOrientation value);
-    bool Smooth() const { return smooth_; }
-    void SetSmooth(bool value);
-
-    void Loaded() override;
-
-private:
-    RangeRule range_{0, 100, false};
-    int step_ = 10;
-    TProgressBarOrientation orientation_ = TProgressBarOrientation::pbHorizontal;
-    bool smooth_ = false;
 };
 
-enum class TUDOrientation { udHorizontal, udVertical };
-extern const EnumInfo UDOrientationType;
-enum class TUDAlignButton { udLeft, udRight };
-extern const EnumInfo UDAlignButtonType;
+TAMARIN_ENUM(TUDOrientation, UDOrientationType, udHorizontal, udVertical);
+TAMARIN_ENUM(TUDAlignButton, UDAlignButtonType, udLeft, udRight);
 
-class TUpDown : public TWinControl {
-    TAMARIN_CLASS(TUpDown)
+// TUpDown's published properties.
+#define TUPDOWN_PROPERTIES(P)                                                                          \
+    P(creatable)                                                                                       \
+    P(group, Control)                                                                                  \
+    P(group, Tab)                                                                                      \
+    P(plain, TUDAlignButton, AlignButton, alignButton_, TUDAlignButton::udRight, UDAlignButtonType)    \
+    P(plain, bool, ArrowKeys, arrowKeys_, true)                                                        \
+    P(custom, TWinControl*, Associate, associate_, nullptr)                                            \
+    P(plain, int, Increment, increment_, 1)                                                            \
+    P(publish, Max)                                                                                    \
+    P(publish, Min)                                                                                    \
+    P(plain, TUDOrientation, Orientation, orientation_, TUDOrientation::udVertical, UDOrientationType) \
+    P(publish, Position)                                                                               \
+    P(plain, bool, Thousands, thousands_, true)                                                        \
+    P(plain, bool, Wrap, wrap_, false)
+
+class TUpDown : public TRangeControl {
+    TAMARIN_CLASS(TUpDown, TUPDOWN_PROPERTIES)
 public:
-    explicit TUpDown(TComponent* owner);
-    int Min() const { return range_.Min(); }
-    void SetMin(int value);
-    int Max() const { return range_.Max(); }
-    void SetMax(int value);
-    // Min, Max and Position follow the one range rule (classlib/ranges.h).
-    int Position() const { return range_.Position(); }
-    void SetPosition(int value);
-    int Increment() const { return increment_; }
-    void SetIncrement(int value);
-    TUDOrientation Orientation() const { return orientation_; }
-    void SetOrientation(TUDOrientation value);
-    TUDAlignButton AlignButton() const { return alignButton_; }
-    void SetAlignButton(TUDAlignButton value);
-    bool ArrowKeys() const { return arrowKeys_; }
-    void SetArrowKeys(bool value);
-    bool Thousands() const { return thousands_; }
-    void SetThousands(bool value);
-    bool Wrap() const { return wrap_; }
-    void SetWrap(bool value);
-    TWinControl* Associate() const { return associate_; }
-    void SetAssociate(TWinControl* value);
-    void Notification(TComponent* component, TOperation operation) override;
-
-    void Loaded() override;
-
-private:
     // The up-down alone may run backwards (Min above Max: the up arrow then counts
     // down), as the platform's up-down does; a bar has no such direction.
-    RangeRule range_{0, 100, true};
-    int increment_ = 1;
-    TUDOrientation orientation_ = TUDOrientation::udVertical;
-    TUDAlignButton alignButton_ = TUDAlignButton::udRight;
-    bool arrowKeys_ = true;
-    bool thousands_ = true;
-    bool wrap_ = false;
-    TWinControl* associate_ = nullptr;
+    explicit TUpDown(TComponent* owner);
+    void Notification(TComponent* component, TOperation operation) override;
 };

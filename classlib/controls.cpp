@@ -2,12 +2,6 @@
 
 #include <algorithm>
 
-const EnumInfo AlignType{"TAlign", {"alNone", "alTop", "alBottom", "alLeft", "alRight", "alClient", "alCustom"}};
-const EnumInfo AnchorKindType{"TAnchorKind", {"akLeft", "akTop", "akRight", "akBottom"}};
-const EnumInfo DragModeType{"TDragMode", {"dmManual", "dmAutomatic"}};
-const EnumInfo AlignmentType{"TAlignment", {"taLeftJustify", "taRightJustify", "taCenter"}};
-const EnumInfo BorderStyleType{"TBorderStyle", {"bsNone", "bsSingle"}};
-const EnumInfo ScrollStyleType{"TScrollStyle", {"ssNone", "ssHorizontal", "ssVertical", "ssBoth"}};
 
 // ---- TControl
 
@@ -64,14 +58,15 @@ void TControl::SetBounds(int left, int top, int width, int height) {
     if (h) Changed(prop::Height);
 }
 
-TAMARIN_SETTER(TControl, Caption, const std::string&, text_)
-TAMARIN_SETTER(TControl, Visible, bool, visible_)
-TAMARIN_SETTER(TControl, Enabled, bool, enabled_)
+void TControl::SetCaption(const std::string& value) {
+    if (Assign(text_, value)) Changed(prop::Caption);
+}
 
+// A colour of its own: no longer the parent's.
 void TControl::SetColor(TColor value) {
-    parentColor_ = false;
     if (!Assign(color_, value)) return;
     Changed(prop::Color);
+    if (Assign(parentColor_, false)) Changed(prop::ParentColor);
     if (auto* self = dynamic_cast<TWinControl*>(this)) self->ColorChangedForChildren();
 }
 
@@ -108,25 +103,19 @@ void TControl::ParentFontChanged() {
 }
 
 void TControl::FontChanged() {
-    if (!takingParentFont_) parentFont_ = false;
     Changed(prop::Font);
+    if (!takingParentFont_ && Assign(parentFont_, false)) Changed(prop::ParentFont);
 }
 
-TAMARIN_SETTER(TControl, Align, TAlign, align_)
-TAMARIN_SETTER(TControl, Anchors, uint32_t, anchors_)
-TAMARIN_SETTER(TControl, Hint, const std::string&, hint_)
 
 void TControl::SetShowHint(bool value) {
-    parentShowHint_ = false;
-    if (Assign(showHint_, value)) Changed(prop::ShowHint);
+    if (!Assign(showHint_, value)) return;
+    Changed(prop::ShowHint);
+    if (Assign(parentShowHint_, false)) Changed(prop::ParentShowHint);
 }
 
-TAMARIN_SETTER(TControl, ParentShowHint, bool, parentShowHint_)
 
-TAMARIN_SETTER(TControl, Cursor, int, cursor_)
-TAMARIN_SETTER(TControl, HelpContext, int, helpContext_)
 
-TAMARIN_SETTER(TControl, DragMode, TDragMode, dragMode_)
 
 void TControl::SetName(const std::string& name) {
     const bool renameCaption = captionFollowsName_ && !HasState(csLoading) && !Name().empty() && Name() == text_;
@@ -154,12 +143,6 @@ TWinControl::~TWinControl() {
     // Children that are owned elsewhere go with their parent.
     while (!windowedChildren_.empty()) delete windowedChildren_.back();
     while (!graphicChildren_.empty()) delete graphicChildren_.back();
-}
-
-TControl* TWinControl::Controls(int index) const {
-    const int graphics = static_cast<int>(graphicChildren_.size());
-    if (index < graphics) return graphicChildren_.at(index);
-    return windowedChildren_.at(index - graphics);
 }
 
 void TWinControl::InsertControl(TControl* control) {
@@ -195,8 +178,9 @@ void TWinControl::SetTabOrder(int value) {
         return;
     }
     if (!Parent()) return;
+    const int before = TabOrder();
     Parent()->MoveInTabList(this, value);
-    Changed(prop::TabOrder);
+    if (TabOrder() != before) Changed(prop::TabOrder);
 }
 
 void TWinControl::MoveInTabList(TWinControl* child, int position) {
@@ -219,12 +203,11 @@ void TWinControl::FixupTabList() {
         if (slots[static_cast<size_t>(i)]) MoveInTabList(slots[static_cast<size_t>(i)], i);
 }
 
-TAMARIN_SETTER(TWinControl, TabStop, bool, tabStop_)
-TAMARIN_SETTER(TWinControl, ParentCtl3D, bool, parentCtl3D_)
 
 void TWinControl::SetCtl3D(bool value) {
-    parentCtl3D_ = false;
-    if (Assign(ctl3D_, value)) Changed(prop::Ctl3D);
+    if (!Assign(ctl3D_, value)) return;
+    Changed(prop::Ctl3D);
+    if (Assign(parentCtl3D_, false)) Changed(prop::ParentCtl3D);
 }
 
 void TWinControl::FontChanged() {

@@ -16,18 +16,12 @@ public:
     virtual void PropertyChanged(const char* name) = 0;
 };
 
-enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
-extern const EnumInfo AlignType;
-enum class TAnchorKind { akLeft, akTop, akRight, akBottom };
-extern const EnumInfo AnchorKindType;
-enum class TDragMode { dmManual, dmAutomatic };
-extern const EnumInfo DragModeType;
-enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
-extern const EnumInfo AlignmentType;
-enum class TBorderStyle { bsNone, bsSingle };
-extern const EnumInfo BorderStyleType;
-enum class TScrollStyle { ssNone, ssHorizontal, ssVertical, ssBoth };
-extern const EnumInfo ScrollStyleType;
+TAMARIN_ENUM(TAlign, AlignType, alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom);
+TAMARIN_ENUM(TAnchorKind, AnchorKindType, akLeft, akTop, akRight, akBottom);
+TAMARIN_ENUM(TDragMode, DragModeType, dmManual, dmAutomatic);
+TAMARIN_ENUM(TAlignment, AlignmentType, taLeftJustify, taRightJustify, taCenter);
+TAMARIN_ENUM(TBorderStyle, BorderStyleType, bsNone, bsSingle);
+TAMARIN_ENUM(TScrollStyle, ScrollStyleType, ssNone, ssHorizontal, ssVertical, ssBoth);
 
 // The bit of a set member.
 template <class E>
@@ -41,8 +35,30 @@ constexpr uint32_t SetOf(E member, More... more) {
 
 class TWinControl;
 
+// The published properties every visible control shares (AddControlProperties).
+#define TCONTROL_PROPERTIES(P)                                                                            \
+    P(publish, Left)                                                                                      \
+    P(publish, Top)                                                                                       \
+    P(publish, Width)                                                                                     \
+    P(publish, Height)                                                                                    \
+    P(plain, TAlign, Align, align_, TAlign::alNone, AlignType)                                            \
+    P(plain, uint32_t, Anchors, anchors_, SetOf(TAnchorKind::akLeft, TAnchorKind::akTop), AnchorKindType) \
+    P(custom, TColor, Color, color_, clWindow, &ColorIdents)                                              \
+    P(plain, int, Cursor, cursor_, 0)                                                                     \
+    P(plain, TDragMode, DragMode, dragMode_, TDragMode::dmManual, DragModeType)                           \
+    P(plain, bool, Enabled, enabled_, true)                                                               \
+    P(publish, Font)                                                                                      \
+    P(plain, int, HelpContext, helpContext_, 0)                                                           \
+    P(plain, std::string, Hint, hint_, "")                                                                \
+    P(custom, bool, ParentColor, parentColor_, false)                                                     \
+    P(custom, bool, ParentFont, parentFont_, true)                                                        \
+    P(plain, bool, ParentShowHint, parentShowHint_, true)                                                 \
+    P(custom, bool, ShowHint, showHint_, false)                                                           \
+    P(plain, bool, Visible, visible_, true)                                                               \
+    P(event, OnClick, onClick_)
+
 class TControl : public TComponent {
-    TAMARIN_CLASS(TControl)
+    TAMARIN_CLASS(TControl, TCONTROL_PROPERTIES)
 public:
     explicit TControl(TComponent* owner);
     ~TControl() override;
@@ -71,36 +87,8 @@ public:
     const std::string& Text() const { return text_; }
     void SetText(const std::string& value) { SetCaption(value); }
 
-    bool Visible() const { return visible_; }
-    void SetVisible(bool value);
-    bool Enabled() const { return enabled_; }
-    void SetEnabled(bool value);
-    TColor Color() const { return color_; }
-    void SetColor(TColor value);
-    bool ParentColor() const { return parentColor_; }
-    void SetParentColor(bool value);
     TFont* Font() const { return font_.get(); }
     void SetFont(TFont* value);
-    bool ParentFont() const { return parentFont_; }
-    void SetParentFont(bool value);
-    TAlign Align() const { return align_; }
-    void SetAlign(TAlign value);
-    uint32_t Anchors() const { return anchors_; }
-    void SetAnchors(uint32_t value);
-    const std::string& Hint() const { return hint_; }
-    void SetHint(const std::string& value);
-    bool ShowHint() const { return showHint_; }
-    void SetShowHint(bool value);
-    bool ParentShowHint() const { return parentShowHint_; }
-    void SetParentShowHint(bool value);
-    int Cursor() const { return cursor_; }
-    void SetCursor(int value);
-    TDragMode DragMode() const { return dragMode_; }
-    void SetDragMode(TDragMode value);
-    int HelpContext() const { return helpContext_; }
-    void SetHelpContext(int value);
-    const TNotifyEvent& OnClick() const { return onClick_; }
-    void SetOnClick(TNotifyEvent handler) { onClick_ = std::move(handler); }
 
     // Renaming outside loading also renames a caption that still equals the old name.
     void SetName(const std::string& name) override;
@@ -130,26 +118,20 @@ private:
     TWinControl* parent_ = nullptr;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     std::string text_;
-    bool visible_ = true;
-    bool enabled_ = true;
-    TColor color_ = clWindow;
-    bool parentColor_ = false;
     std::unique_ptr<TFont> font_;
-    bool parentFont_ = true;
     bool takingParentFont_ = false;
-    TAlign align_ = TAlign::alNone;
-    uint32_t anchors_ = SetOf(TAnchorKind::akLeft, TAnchorKind::akTop);
-    std::string hint_;
-    bool showHint_ = false;
-    bool parentShowHint_ = true;
-    int cursor_ = 0;
-    TDragMode dragMode_ = TDragMode::dmManual;
-    int helpContext_ = 0;
-    TNotifyEvent onClick_;
 };
 
+// TabOrder and TabStop, published by the windowed classes that take the focus
+// (AddTabProperties).
+#define TWINCONTROL_TAB_PROPERTIES(P)               \
+    P(publish, TabOrder)                            \
+    P(plain, bool, TabStop, tabStop_, false)        \
+    P(custom, bool, Ctl3D, ctl3D_, true)            \
+    P(plain, bool, ParentCtl3D, parentCtl3D_, true)
+
 class TWinControl : public TControl {
-    TAMARIN_CLASS(TWinControl)
+    TAMARIN_CLASS(TWinControl, TWINCONTROL_TAB_PROPERTIES)
 public:
     explicit TWinControl(TComponent* owner);
     ~TWinControl() override;
@@ -157,7 +139,11 @@ public:
 
     // Children in z-order: controls without a window first, then windowed ones.
     int ControlCount() const { return static_cast<int>(graphicChildren_.size() + windowedChildren_.size()); }
-    TControl* Controls(int index) const;
+    TControl* Controls(int index) const {
+        const int graphics = static_cast<int>(graphicChildren_.size());
+        if (index < graphics) return graphicChildren_.at(index);
+        return windowedChildren_.at(index - graphics);
+    }
     void InsertControl(TControl* control);
     void RemoveControl(TControl* control);
 
@@ -169,12 +155,6 @@ public:
     const std::vector<TWinControl*>& TabList() const { return tabList_; }
     // Puts the windowed children into their held tab orders (the slot rule).
     void FixupTabList();
-    bool TabStop() const { return tabStop_; }
-    void SetTabStop(bool value);
-    bool Ctl3D() const { return ctl3D_; }
-    void SetCtl3D(bool value);
-    bool ParentCtl3D() const { return parentCtl3D_; }
-    void SetParentCtl3D(bool value);
 
     void ChangeScale(int m, int d) override;
 
@@ -192,9 +172,6 @@ private:
     std::vector<TWinControl*> windowedChildren_;
     std::vector<TWinControl*> tabList_;
     int heldTabOrder_ = -1;
-    bool tabStop_ = false;
-    bool ctl3D_ = true;
-    bool parentCtl3D_ = true;
 };
 
 class TGraphicControl : public TControl {
@@ -209,35 +186,12 @@ public:
     explicit TCustomControl(TComponent* owner) : TWinControl(owner) {}
 };
 
-// Adds the published properties every visible control class shares.
+// The published properties of the two groups, for the classes that publish them.
 template <class T>
 ClassBuilder<T>& AddControlProperties(ClassBuilder<T>& b) {
-    return b.Integer(prop::Left, &TControl::Left, &TControl::SetLeft)
-        .Integer(prop::Top, &TControl::Top, &TControl::SetTop)
-        .Integer(prop::Width, &TControl::Width, &TControl::SetWidth)
-        .Integer(prop::Height, &TControl::Height, &TControl::SetHeight)
-        .Enum(prop::Align, AlignType, &TControl::Align, &TControl::SetAlign)
-        .Set(prop::Anchors, AnchorKindType, &TControl::Anchors, &TControl::SetAnchors)
-        .Integer(prop::Color, &TControl::Color, &TControl::SetColor, &ColorIdents)
-        .Integer(prop::Cursor, &TControl::Cursor, &TControl::SetCursor)
-        .Enum(prop::DragMode, DragModeType, &TControl::DragMode, &TControl::SetDragMode)
-        .Bool(prop::Enabled, &TControl::Enabled, &TControl::SetEnabled)
-        .Object(prop::Font, &TControl::Font, &TControl::SetFont)
-        .Integer(prop::HelpContext, &TControl::HelpContext, &TControl::SetHelpContext)
-        .String(prop::Hint, &TControl::Hint, &TControl::SetHint)
-        .Bool(prop::ParentColor, &TControl::ParentColor, &TControl::SetParentColor)
-        .Bool(prop::ParentFont, &TControl::ParentFont, &TControl::SetParentFont)
-        .Bool(prop::ParentShowHint, &TControl::ParentShowHint, &TControl::SetParentShowHint)
-        .Bool(prop::ShowHint, &TControl::ShowHint, &TControl::SetShowHint)
-        .Bool(prop::Visible, &TControl::Visible, &TControl::SetVisible)
-        .Event(prop::OnClick, &TControl::OnClick, &TControl::SetOnClick);
+    return b TAMARIN_REGISTER(TCONTROL_PROPERTIES);
 }
-
-// TabOrder and TabStop, published by the windowed classes that take the focus.
 template <class T>
 ClassBuilder<T>& AddTabProperties(ClassBuilder<T>& b) {
-    return b.Integer(prop::TabOrder, &TWinControl::TabOrder, &TWinControl::SetTabOrder)
-        .Bool(prop::TabStop, &TWinControl::TabStop, &TWinControl::SetTabStop)
-        .Bool(prop::Ctl3D, &TWinControl::Ctl3D, &TWinControl::SetCtl3D)
-        .Bool(prop::ParentCtl3D, &TWinControl::ParentCtl3D, &TWinControl::SetParentCtl3D);
+    return b TAMARIN_REGISTER(TWINCONTROL_TAB_PROPERTIES);
 }

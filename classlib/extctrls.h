@@ -3,76 +3,64 @@
 
 #include "classlib/controls.h"
 
-enum class TBevelCut { bvNone, bvLowered, bvRaised, bvSpace };
-extern const EnumInfo BevelCutType;
+TAMARIN_ENUM(TBevelCut, BevelCutType, bvNone, bvLowered, bvRaised, bvSpace);
+
+// TCustomPanel's properties, published by the classes below.
+#define TCUSTOMPANEL_PROPERTIES(P)                                          \
+    P(plain, TAlignment, Alignment, alignment_, TAlignment::taCenter)       \
+    P(plain, bool, AutoSize, autoSize_, false)                              \
+    P(plain, TBevelCut, BevelInner, bevelInner_, TBevelCut::bvNone)         \
+    P(plain, TBevelCut, BevelOuter, bevelOuter_, TBevelCut::bvRaised)       \
+    P(plain, int, BevelWidth, bevelWidth_, 1)                               \
+    P(plain, TBorderStyle, BorderStyle, borderStyle_, TBorderStyle::bsNone) \
+    P(plain, int, BorderWidth, borderWidth_, 0)                             \
+    P(plain, bool, DockSite, dockSite_, false)                              \
+    P(plain, bool, FullRepaint, fullRepaint_, true)                         \
+    P(plain, bool, UseDockManager, useDockManager_, true)
 
 class TCustomPanel : public TCustomControl {
-    TAMARIN_CLASS(TCustomPanel)
+    TAMARIN_CLASS(TCustomPanel, TCUSTOMPANEL_PROPERTIES)
 public:
     explicit TCustomPanel(TComponent* owner);
-    TAlignment Alignment() const { return alignment_; }
-    void SetAlignment(TAlignment value);
-    TBevelCut BevelInner() const { return bevelInner_; }
-    void SetBevelInner(TBevelCut value);
-    TBevelCut BevelOuter() const { return bevelOuter_; }
-    void SetBevelOuter(TBevelCut value);
-    int BevelWidth() const { return bevelWidth_; }
-    void SetBevelWidth(int value);
-    TBorderStyle BorderStyle() const { return borderStyle_; }
-    void SetBorderStyle(TBorderStyle value);
-    int BorderWidth() const { return borderWidth_; }
-    void SetBorderWidth(int value);
-    bool FullRepaint() const { return fullRepaint_; }
-    void SetFullRepaint(bool value);
-    bool AutoSize() const { return autoSize_; }
-    void SetAutoSize(bool value);
-    bool UseDockManager() const { return useDockManager_; }
-    void SetUseDockManager(bool value);
-    bool DockSite() const { return dockSite_; }
-    void SetDockSite(bool value);
-
-private:
-    TAlignment alignment_ = TAlignment::taCenter;
-    TBevelCut bevelInner_ = TBevelCut::bvNone;
-    TBevelCut bevelOuter_ = TBevelCut::bvRaised;
-    int bevelWidth_ = 1;
-    TBorderStyle borderStyle_ = TBorderStyle::bsNone;
-    int borderWidth_ = 0;
-    bool fullRepaint_ = true;
-    bool autoSize_ = false;
-    bool useDockManager_ = true;
-    bool dockSite_ = false;
 };
 
+// TPanel's published properties.
+#define TPANEL_PROPERTIES(P)                 \
+    P(creatable)                             \
+    P(group, Control)                        \
+    P(group, Tab)                            \
+    P(publish, Alignment, AlignmentType)     \
+    P(publish, AutoSize)                     \
+    P(publish, BevelInner, BevelCutType)     \
+    P(publish, BevelOuter, BevelCutType)     \
+    P(publish, BevelWidth)                   \
+    P(publish, BorderStyle, BorderStyleType) \
+    P(publish, BorderWidth)                  \
+    P(publish, Caption)                      \
+    P(publish, DockSite)                     \
+    P(publish, FullRepaint)                  \
+    P(publish, UseDockManager)
+
 class TPanel : public TCustomPanel {
-    TAMARIN_CLASS(TPanel)
+    TAMARIN_CLASS(TPanel, TPANEL_PROPERTIES)
 public:
     explicit TPanel(TComponent* owner) : TCustomPanel(owner) {}
 };
 
+// TImage's published properties.
+#define TIMAGE_PROPERTIES(P)                                       \
+    P(creatable)                                                   \
+    P(group, Control)                                              \
+    P(plain, bool, AutoSize, autoSize_, false)                     \
+    P(plain, bool, Center, center_, false)                         \
+    P(plain, bool, IncrementalDisplay, incrementalDisplay_, false) \
+    P(plain, bool, Proportional, proportional_, false)             \
+    P(plain, bool, Stretch, stretch_, false)                       \
+    P(plain, bool, Transparent, transparent_, false)
+
 // A picture area; the picture is empty unless a program assigns one.
 class TImage : public TGraphicControl {
-    TAMARIN_CLASS(TImage)
+    TAMARIN_CLASS(TImage, TIMAGE_PROPERTIES)
 public:
     explicit TImage(TComponent* owner);
-    bool Stretch() const { return stretch_; }
-    void SetStretch(bool value);
-    bool Center() const { return center_; }
-    void SetCenter(bool value);
-    bool Proportional() const { return proportional_; }
-    void SetProportional(bool value);
-    bool Transparent() const { return transparent_; }
-    void SetTransparent(bool value);
-    bool AutoSize() const { return autoSize_; }
-    void SetAutoSize(bool value);
-    bool IncrementalDisplay() const { return incrementalDisplay_; }
-    void SetIncrementalDisplay(bool value);
-
-private:
-    bool stretch_ = false;
-    bool center_ = false;
-    bool proportional_ = false;
-    bool transparent_ = false;
-    bool autoSize_ = false;
-    bool incrementalDisplay_ = false;
 };

@@ -6,32 +6,27 @@
 
 class TMainMenu;
 
-enum class TScrollBarKind { sbHorizontal, sbVertical };
-extern const EnumInfo ScrollBarKindType;
+TAMARIN_ENUM(TScrollBarKind, ScrollBarKindType, sbHorizontal, sbVertical);
 
 class TScrollingWinControl;
 
+// TControlScrollBar's published properties.
+#define TCONTROLSCROLLBAR_PROPERTIES(P)        \
+    P(plain, int, Increment, increment_, 8)    \
+    P(plain, int, Margin, margin_, 0)          \
+    P(plain, int, Position, position_, 0)      \
+    P(plain, int, Range, range_, 0)            \
+    P(plain, bool, Smooth, smooth_, false)     \
+    P(plain, bool, Tracking, tracking_, false) \
+    P(plain, bool, Visible, visible_, true)
+
 class TControlScrollBar : public TPersistent {
-    TAMARIN_CLASS(TControlScrollBar)
+    TAMARIN_CLASS(TControlScrollBar, TCONTROLSCROLLBAR_PROPERTIES)
 public:
     // owner: the control whose content this bar scrolls, told of every change.
     explicit TControlScrollBar(TScrollBarKind kind, TScrollingWinControl* owner = nullptr)
         : kind_(kind), owner_(owner) {}
     TScrollBarKind Kind() const { return kind_; }
-    int Increment() const { return increment_; }
-    void SetIncrement(int value);
-    int Margin() const { return margin_; }
-    void SetMargin(int value);
-    int Position() const { return position_; }
-    void SetPosition(int value);
-    int Range() const { return range_; }
-    void SetRange(int value);
-    bool Smooth() const { return smooth_; }
-    void SetSmooth(bool value);
-    bool Tracking() const { return tracking_; }
-    void SetTracking(bool value);
-    bool Visible() const { return visible_; }
-    void SetVisible(bool value);
 
 private:
     // The owner announces a change of the bar as its HorzScrollBar or VertScrollBar.
@@ -39,23 +34,20 @@ private:
 
     TScrollBarKind kind_;
     TScrollingWinControl* owner_;
-    int increment_ = 8;
-    int margin_ = 0;
-    int position_ = 0;
-    int range_ = 0;
-    bool smooth_ = false;
-    bool tracking_ = false;
-    bool visible_ = true;
 };
 
+// TScrollingWinControl's properties, published by the classes below.
+#define TSCROLLINGWINCONTROL_PROPERTIES(P)        \
+    P(plain, bool, AutoScroll, autoScroll_, true) \
+    P(readonly, HorzScrollBar)                    \
+    P(readonly, VertScrollBar)
+
 class TScrollingWinControl : public TWinControl {
-    TAMARIN_CLASS(TScrollingWinControl)
+    TAMARIN_CLASS(TScrollingWinControl, TSCROLLINGWINCONTROL_PROPERTIES)
 public:
     explicit TScrollingWinControl(TComponent* owner);
     TControlScrollBar* HorzScrollBar() const { return horz_.get(); }
     TControlScrollBar* VertScrollBar() const { return vert_.get(); }
-    bool AutoScroll() const { return autoScroll_; }
-    void SetAutoScroll(bool value);
 
 private:
     friend class TControlScrollBar;
@@ -63,74 +55,56 @@ private:
 
     std::unique_ptr<TControlScrollBar> horz_;
     std::unique_ptr<TControlScrollBar> vert_;
-    bool autoScroll_ = true;
 };
 
-enum class TFormBorderStyle { bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin };
-extern const EnumInfo FormBorderStyleType;
-enum class TBorderIcon { biSystemMenu, biMinimize, biMaximize, biHelp };
-extern const EnumInfo BorderIconType;
-enum class TPosition {
+TAMARIN_ENUM(TFormBorderStyle, FormBorderStyleType,
+    bsNone, bsSingle, bsSizeable, bsDialog, bsToolWindow, bsSizeToolWin);
+TAMARIN_ENUM(TBorderIcon, BorderIconType, biSystemMenu, biMinimize, biMaximize, biHelp);
+TAMARIN_ENUM(TPosition, PositionType,
     poDesigned, poDefault, poDefaultPosOnly, poDefaultSizeOnly, poScreenCenter, poDesktopCenter,
-    poMainFormCenter, poOwnerFormCenter
-};
-extern const EnumInfo PositionType;
-enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
-extern const EnumInfo WindowStateType;
-enum class TFormStyle { fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop };
-extern const EnumInfo FormStyleType;
-enum class TDefaultMonitor { dmDesktop, dmPrimary, dmMainForm, dmActiveForm };
-extern const EnumInfo DefaultMonitorType;
+    poMainFormCenter, poOwnerFormCenter);
+TAMARIN_ENUM(TWindowState, WindowStateType, wsNormal, wsMinimized, wsMaximized);
+TAMARIN_ENUM(TFormStyle, FormStyleType, fsNormal, fsMDIChild, fsMDIForm, fsStayOnTop);
+TAMARIN_ENUM(TDefaultMonitor, DefaultMonitorType, dmDesktop, dmPrimary, dmMainForm, dmActiveForm);
+
+// TCustomForm's published properties.
+// ClientWidth: Client size stored in a description, applied by the windows layer; 0 when none.
+#define TCUSTOMFORM_PROPERTIES(P)                                                                                                                     \
+    P(group, Control)                                                                                                                                 \
+    P(publish, Caption)                                                                                                                               \
+    P(publish, Ctl3D)                                                                                                                                 \
+    P(custom, TWinControl*, ActiveControl, activeControl_, nullptr)                                                                                   \
+    P(plain, bool, AlphaBlend, alphaBlend_, false)                                                                                                    \
+    P(custom, int, AlphaBlendValue, alphaBlendValue_, 255)                                                                                            \
+    P(publish, AutoScroll)                                                                                                                            \
+    P(plain, bool, AutoSize, autoSize_, false)                                                                                                        \
+    P(plain, uint32_t, BorderIcons, borderIcons_, SetOf(TBorderIcon::biSystemMenu, TBorderIcon::biMinimize, TBorderIcon::biMaximize), BorderIconType) \
+    P(plain, TFormBorderStyle, BorderStyle, borderStyle_, TFormBorderStyle::bsSizeable, FormBorderStyleType)                                          \
+    P(custom, int, ClientHeight, clientHeight_, 0)                                                                                                    \
+    P(custom, int, ClientWidth, clientWidth_, 0)                                                                                                      \
+    P(plain, TDefaultMonitor, DefaultMonitor, defaultMonitor_, TDefaultMonitor::dmActiveForm, DefaultMonitorType)                                     \
+    P(plain, TFormStyle, FormStyle, formStyle_, TFormStyle::fsNormal, FormStyleType)                                                                  \
+    P(plain, std::string, HelpFile, helpFile_, {})                                                                                                    \
+    P(readonly, HorzScrollBar)                                                                                                                        \
+    P(plain, bool, KeyPreview, keyPreview_, false)                                                                                                    \
+    P(plain, TMainMenu*, Menu, menu_, nullptr)                                                                                                        \
+    P(plain, bool, OldCreateOrder, oldCreateOrder_, false)                                                                                            \
+    P(custom, int, PixelsPerInch, pixelsPerInch_, {})                                                                                                 \
+    P(plain, TPosition, Position, position_, TPosition::poDesigned, PositionType)                                                                     \
+    P(plain, bool, Scaled, scaled_, true)                                                                                                             \
+    P(plain, bool, TransparentColor, transparentColor_, false)                                                                                        \
+    P(readonly, VertScrollBar)                                                                                                                        \
+    P(custom, TWindowState, WindowState, windowState_, TWindowState::wsNormal, WindowStateType)                                                       \
+    P(event, OnCreate, onCreate_)
 
 class TCustomForm : public TScrollingWinControl {
-    TAMARIN_CLASS(TCustomForm)
+    TAMARIN_CLASS(TCustomForm, TCUSTOMFORM_PROPERTIES)
 public:
     // A bare form with the library's creation settings; nothing is read.
     explicit TCustomForm(TComponent* owner);
     ~TCustomForm() override;
 
-    TFormBorderStyle BorderStyle() const { return borderStyle_; }
-    void SetBorderStyle(TFormBorderStyle value);
-    uint32_t BorderIcons() const { return borderIcons_; }
-    void SetBorderIcons(uint32_t value);
-    TPosition Position() const { return position_; }
-    void SetPosition(TPosition value);
-    TWindowState WindowState() const { return windowState_; }
-    void SetWindowState(TWindowState value);
-    TFormStyle FormStyle() const { return formStyle_; }
-    void SetFormStyle(TFormStyle value);
-    TDefaultMonitor DefaultMonitor() const { return defaultMonitor_; }
-    void SetDefaultMonitor(TDefaultMonitor value);
-    bool Scaled() const { return scaled_; }
-    void SetScaled(bool value);
-    bool KeyPreview() const { return keyPreview_; }
-    void SetKeyPreview(bool value);
-    bool AutoSize() const { return autoSize_; }
-    void SetAutoSize(bool value);
-    bool OldCreateOrder() const { return oldCreateOrder_; }
-    void SetOldCreateOrder(bool value);
-    bool AlphaBlend() const { return alphaBlend_; }
-    void SetAlphaBlend(bool value);
-    int AlphaBlendValue() const { return alphaBlendValue_; }
-    void SetAlphaBlendValue(int value);
-    bool TransparentColor() const { return transparentColor_; }
-    void SetTransparentColor(bool value);
-    const std::string& HelpFile() const { return helpFile_; }
-    void SetHelpFile(const std::string& value);
-    TMainMenu* Menu() const { return menu_; }
-    void SetMenu(TMainMenu* menu);
-    TWinControl* ActiveControl() const { return activeControl_; }
-    void SetActiveControl(TWinControl* control);
-    int PixelsPerInch() const { return pixelsPerInch_; }
-    void SetPixelsPerInch(int value);
     int TextHeight() const { return textHeight_; }
-    // Client size stored in a description, applied by the windows layer; 0 when none.
-    int ClientWidth() const { return clientWidth_; }
-    void SetClientWidth(int value);
-    int ClientHeight() const { return clientHeight_; }
-    void SetClientHeight(int value);
-    const TNotifyEvent& OnCreate() const { return onCreate_; }
-    void SetOnCreate(TNotifyEvent handler) { onCreate_ = std::move(handler); }
     // The creation notification, once construction has finished (OldCreateOrder False).
     void AfterConstruction();
 
@@ -148,28 +122,8 @@ protected:
 private:
     void ScaleLayout(int m, int d);
 
-    TFormBorderStyle borderStyle_ = TFormBorderStyle::bsSizeable;
-    uint32_t borderIcons_ = SetOf(TBorderIcon::biSystemMenu, TBorderIcon::biMinimize, TBorderIcon::biMaximize);
-    TPosition position_ = TPosition::poDesigned;
-    TWindowState windowState_ = TWindowState::wsNormal;
-    TFormStyle formStyle_ = TFormStyle::fsNormal;
-    TDefaultMonitor defaultMonitor_ = TDefaultMonitor::dmActiveForm;
-    bool scaled_ = true;
-    bool keyPreview_ = false;
-    bool autoSize_ = false;
-    bool oldCreateOrder_ = false;
-    bool alphaBlend_ = false;
-    int alphaBlendValue_ = 255;
-    bool transparentColor_ = false;
-    std::string helpFile_;
-    TMainMenu* menu_ = nullptr;
-    TWinControl* activeControl_ = nullptr;
-    int pixelsPerInch_;
     int textHeight_ = 0;
-    int clientWidth_ = 0;
-    int clientHeight_ = 0;
     bool fontReadFromStream_ = false;
-    TNotifyEvent onCreate_;
 };
 
 class TForm : public TCustomForm {

@@ -29,21 +29,8 @@ const IdentInfo CharsetIdents{
      {"VIETNAMESE_CHARSET", 163}, {"HEBREW_CHARSET", 177}, {"ARABIC_CHARSET", 178}, {"BALTIC_CHARSET", 186},
      {"RUSSIAN_CHARSET", 204}, {"THAI_CHARSET", 222}, {"EASTEUROPE_CHARSET", 238}, {"OEM_CHARSET", 255}}};
 
-const EnumInfo FontStyleType{"TFontStyle", {"fsBold", "fsItalic", "fsUnderline", "fsStrikeOut"}};
-const EnumInfo FontPitchType{"TFontPitch", {"fpDefault", "fpVariable", "fpFixed"}};
 
-const ClassInfo& TFont::StaticClass() {
-    static const auto info = ClassBuilder<TFont>("TFont", &TPersistent::StaticClass(), "Graphics")
-                                 .Integer(prop::Charset, &TFont::Charset, &TFont::SetCharset, &CharsetIdents)
-                                 .Integer(prop::Color, &TFont::Color, &TFont::SetColor, &ColorIdents)
-                                 .Integer(prop::Height, &TFont::Height, &TFont::SetHeight)
-                                 .String(prop::Name, &TFont::Name, &TFont::SetName)
-                                 .Enum(prop::Pitch, FontPitchType, &TFont::Pitch, &TFont::SetPitch)
-                                 .Integer(prop::Size, &TFont::Size, &TFont::SetSize)
-                                 .Set(prop::Style, FontStyleType, &TFont::Style, &TFont::SetStyle)
-                                 .Build();
-    return *info;
-}
+TAMARIN_CLASS_INFO(TFont, TPersistent, "Graphics", TFONT_PROPERTIES)
 
 TFont::TFont() : pixelsPerInch_(CurrentPlatform().ScreenPixelsPerInch()) {}
 
@@ -52,36 +39,20 @@ void TFont::Changed() {
 }
 
 void TFont::SetCharset(int value) {
-    charset_ = value & 0xFF;
-    Changed();
-}
-void TFont::SetColor(TColor value) {
-    color_ = value;
-    Changed();
-}
-void TFont::SetHeight(int value) {
-    height_ = value;
-    Changed();
+    if (::Assign(charset_, value & 0xFF)) Changed();
 }
 void TFont::SetName(const std::string& value) {
-    if (value.empty()) return;
-    name_ = value;
-    Changed();
+    if (!value.empty() && ::Assign(name_, value)) Changed();
 }
 void TFont::SetStyle(uint32_t value) {
-    style_ = value & 0xF;
-    Changed();
+    if (::Assign(style_, value & 0xF)) Changed();
 }
-void TFont::SetPitch(TFontPitch value) {
-    pitch_ = value;
-    Changed();
-}
-
 int TFont::Size() const { return -ScaleRound(height_, 72, pixelsPerInch_); }
 
 void TFont::SetSize(int points) { SetHeight(-ScaleRound(points, pixelsPerInch_, 72)); }
 
 void TFont::Assign(const TFont& source) {
+    if (SameAs(source) && pixelsPerInch_ == source.pixelsPerInch_) return;
     charset_ = source.charset_;
     color_ = source.color_;
     height_ = source.height_;

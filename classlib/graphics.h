@@ -74,28 +74,25 @@ constexpr int OEM_CHARSET = 255;
 #endif
 extern const IdentInfo CharsetIdents;
 
-enum class TFontStyle { fsBold, fsItalic, fsUnderline, fsStrikeOut };
-extern const EnumInfo FontStyleType;
-enum class TFontPitch { fpDefault, fpVariable, fpFixed };
-extern const EnumInfo FontPitchType;
+TAMARIN_ENUM(TFontStyle, FontStyleType, fsBold, fsItalic, fsUnderline, fsStrikeOut);
+TAMARIN_ENUM(TFontPitch, FontPitchType, fpDefault, fpVariable, fpFixed);
+
+// TFont's published properties.
+// Name: 8-bit (CP932) face name.
+// Style: bit per TFontStyle
+#define TFONT_PROPERTIES(P)                                                   \
+    P(custom, int, Charset, charset_, DEFAULT_CHARSET, &CharsetIdents)        \
+    P(plain, TColor, Color, color_, clWindowText, &ColorIdents)               \
+    P(plain, int, Height, height_, -11)                                       \
+    P(custom, std::string, Name, name_, "MS Sans Serif")                      \
+    P(plain, TFontPitch, Pitch, pitch_, TFontPitch::fpDefault, FontPitchType) \
+    P(publish, Size)                                                          \
+    P(custom, uint32_t, Style, style_, 0, FontStyleType)
 
 class TFont : public TPersistent {
-    TAMARIN_CLASS(TFont)
+    TAMARIN_CLASS(TFont, TFONT_PROPERTIES)
 public:
     TFont();
-    int Charset() const { return charset_; }
-    void SetCharset(int value);
-    TColor Color() const { return color_; }
-    void SetColor(TColor value);
-    int Height() const { return height_; }
-    void SetHeight(int value);
-    // 8-bit (CP932) face name.
-    const std::string& Name() const { return name_; }
-    void SetName(const std::string& value);
-    uint32_t Style() const { return style_; }  // bit per TFontStyle
-    void SetStyle(uint32_t value);
-    TFontPitch Pitch() const { return pitch_; }
-    void SetPitch(TFontPitch value);
     int Size() const;  // points, from the height at the font's pixels per inch
     void SetSize(int points);
     int PixelsPerInch() const { return pixelsPerInch_; }
@@ -107,13 +104,9 @@ public:
 
 private:
     void Changed();
+    // The holder announces a change of the font, whichever setting it was.
+    void Changed(const char* /*propertyName*/) { Changed(); }
 
-    int charset_ = DEFAULT_CHARSET;
-    TColor color_ = clWindowText;
-    int height_ = -11;
-    std::string name_ = "MS Sans Serif";
-    uint32_t style_ = 0;
-    TFontPitch pitch_ = TFontPitch::fpDefault;
     int pixelsPerInch_;
     std::function<void()> onChange_;
 };

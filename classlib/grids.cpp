@@ -2,11 +2,6 @@
 
 #include <algorithm>
 
-const EnumInfo GridOptionType{
-    "TGridOption",
-    {"goFixedVertLine", "goFixedHorzLine", "goVertLine", "goHorzLine", "goRangeSelect", "goDrawFocusSelected",
-     "goRowSizing", "goColSizing", "goRowMoving", "goColMoving", "goEditing", "goTabs", "goRowSelect",
-     "goAlwaysShowEditor", "goThumbTracking"}};
 
 namespace {
 template <class Cells, class Outside>
@@ -16,29 +11,7 @@ void DropCells(Cells& cells, Outside outside) {
 }
 }  // namespace
 
-const ClassInfo& TStringGrid::StaticClass() {
-    using G = TStringGrid;
-    static const auto info = [] {
-        ClassBuilder<G> b("TStringGrid", &TCustomControl::StaticClass(), "Grids");
-        b.Creatable();
-        AddControlProperties(b);
-        AddTabProperties(b)
-            .Enum(prop::BorderStyle, BorderStyleType, &G::BorderStyle, &G::SetBorderStyle)
-            .Integer(prop::ColCount, &G::ColCount, &G::SetColCount)
-            .Integer(prop::DefaultColWidth, &G::DefaultColWidth, &G::SetDefaultColWidth)
-            .Bool(prop::DefaultDrawing, &G::DefaultDrawing, &G::SetDefaultDrawing)
-            .Integer(prop::DefaultRowHeight, &G::DefaultRowHeight, &G::SetDefaultRowHeight)
-            .Integer(prop::FixedColor, &G::FixedColor, &G::SetFixedColor, &ColorIdents)
-            .Integer(prop::FixedCols, &G::FixedCols, &G::SetFixedCols)
-            .Integer(prop::FixedRows, &G::FixedRows, &G::SetFixedRows)
-            .Integer(prop::GridLineWidth, &G::GridLineWidth, &G::SetGridLineWidth)
-            .Set(prop::Options, GridOptionType, &G::Options, &G::SetOptions)
-            .Integer(prop::RowCount, &G::RowCount, &G::SetRowCount)
-            .Enum(prop::ScrollBars, ScrollStyleType, &G::ScrollBars, &G::SetScrollBars);
-        return b.Build();
-    }();
-    return *info;
-}
+TAMARIN_CLASS_INFO(TStringGrid, TCustomControl, "Grids", TSTRINGGRID_PROPERTIES)
 
 TStringGrid::TStringGrid(TComponent* owner)
     : TCustomControl(owner),
@@ -71,15 +44,6 @@ void TStringGrid::SetFixedCols(int value) {
 void TStringGrid::SetFixedRows(int value) {
     if (Assign(fixedRows_, std::clamp(value, 0, rowCount_ - 1))) Changed(prop::FixedRows);
 }
-
-TAMARIN_SETTER(TStringGrid, DefaultColWidth, int, defaultColWidth_)
-TAMARIN_SETTER(TStringGrid, DefaultRowHeight, int, defaultRowHeight_)
-TAMARIN_SETTER(TStringGrid, GridLineWidth, int, gridLineWidth_)
-TAMARIN_SETTER(TStringGrid, Options, uint32_t, options_)
-TAMARIN_SETTER(TStringGrid, ScrollBars, TScrollStyle, scrollBars_)
-TAMARIN_SETTER(TStringGrid, FixedColor, TColor, fixedColor_)
-TAMARIN_SETTER(TStringGrid, BorderStyle, TBorderStyle, borderStyle_)
-TAMARIN_SETTER(TStringGrid, DefaultDrawing, bool, defaultDrawing_)
 
 const std::string& TStringGrid::Cells(int col, int row) const {
     static const std::string empty;

@@ -7,45 +7,38 @@
 
 #include "classlib/controls.h"
 
-enum class TGridOption {
-    goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected, goRowSizing,
-    goColSizing, goRowMoving, goColMoving, goEditing, goTabs, goRowSelect, goAlwaysShowEditor, goThumbTracking
-};
-extern const EnumInfo GridOptionType;
+TAMARIN_ENUM(TGridOption, GridOptionType,
+    goFixedVertLine, goFixedHorzLine, goVertLine, goHorzLine, goRangeSelect, goDrawFocusSelected,
+    goRowSizing, goColSizing, goRowMoving, goColMoving, goEditing, goTabs, goRowSelect,
+    goAlwaysShowEditor, goThumbTracking);
 
 struct TGridRect {
     int left, top, right, bottom;
 };
 
+// TStringGrid's published properties.
+// DefaultColWidth: Cell sizes are not scaled with the layout.
+#define TSTRINGGRID_PROPERTIES(P)                                                              \
+    P(creatable)                                                                               \
+    P(group, Control)                                                                          \
+    P(group, Tab)                                                                              \
+    P(plain, TBorderStyle, BorderStyle, borderStyle_, TBorderStyle::bsSingle, BorderStyleType) \
+    P(custom, int, ColCount, colCount_, 5)                                                     \
+    P(plain, int, DefaultColWidth, defaultColWidth_, 64)                                       \
+    P(plain, bool, DefaultDrawing, defaultDrawing_, true)                                      \
+    P(plain, int, DefaultRowHeight, defaultRowHeight_, 24)                                     \
+    P(plain, TColor, FixedColor, fixedColor_, clBtnFace, &ColorIdents)                         \
+    P(custom, int, FixedCols, fixedCols_, 1)                                                   \
+    P(custom, int, FixedRows, fixedRows_, 1)                                                   \
+    P(plain, int, GridLineWidth, gridLineWidth_, 1)                                            \
+    P(plain, uint32_t, Options, options_, {}, GridOptionType)                                  \
+    P(custom, int, RowCount, rowCount_, 5)                                                     \
+    P(plain, TScrollStyle, ScrollBars, scrollBars_, TScrollStyle::ssBoth, ScrollStyleType)
+
 class TStringGrid : public TCustomControl {
-    TAMARIN_CLASS(TStringGrid)
+    TAMARIN_CLASS(TStringGrid, TSTRINGGRID_PROPERTIES)
 public:
     explicit TStringGrid(TComponent* owner);
-    int ColCount() const { return colCount_; }
-    void SetColCount(int value);
-    int RowCount() const { return rowCount_; }
-    void SetRowCount(int value);
-    int FixedCols() const { return fixedCols_; }
-    void SetFixedCols(int value);
-    int FixedRows() const { return fixedRows_; }
-    void SetFixedRows(int value);
-    // Cell sizes are not scaled with the layout.
-    int DefaultColWidth() const { return defaultColWidth_; }
-    void SetDefaultColWidth(int value);
-    int DefaultRowHeight() const { return defaultRowHeight_; }
-    void SetDefaultRowHeight(int value);
-    int GridLineWidth() const { return gridLineWidth_; }
-    void SetGridLineWidth(int value);
-    uint32_t Options() const { return options_; }
-    void SetOptions(uint32_t value);
-    TScrollStyle ScrollBars() const { return scrollBars_; }
-    void SetScrollBars(TScrollStyle value);
-    TColor FixedColor() const { return fixedColor_; }
-    void SetFixedColor(TColor value);
-    TBorderStyle BorderStyle() const { return borderStyle_; }
-    void SetBorderStyle(TBorderStyle value);
-    bool DefaultDrawing() const { return defaultDrawing_; }
-    void SetDefaultDrawing(bool value);
     int Col() const { return col_; }
     int Row() const { return row_; }
     TGridRect Selection() const { return selection_; }
@@ -54,18 +47,6 @@ public:
 
 private:
 
-    int colCount_ = 5;
-    int rowCount_ = 5;
-    int fixedCols_ = 1;
-    int fixedRows_ = 1;
-    int defaultColWidth_ = 64;
-    int defaultRowHeight_ = 24;
-    int gridLineWidth_ = 1;
-    uint32_t options_;
-    TScrollStyle scrollBars_ = TScrollStyle::ssBoth;
-    TColor fixedColor_ = clBtnFace;
-    TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
-    bool defaultDrawing_ = true;
     int col_ = 1;
     int row_ = 1;
     TGridRect selection_{1, 1, 1, 1};

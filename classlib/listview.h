@@ -7,34 +7,21 @@
 
 #include "classlib/controls.h"
 
+// TListColumn's published properties.
+// Width: Every new column is 50 pixels wide.
+#define TLISTCOLUMN_PROPERTIES(P)                                                         \
+    P(plain, TAlignment, Alignment, alignment_, TAlignment::taLeftJustify, AlignmentType) \
+    P(plain, bool, AutoSize, autoSize_, false)                                            \
+    P(plain, std::string, Caption, caption_, {})                                          \
+    P(plain, int, ImageIndex, imageIndex_, -1)                                            \
+    P(plain, int, MaxWidth, maxWidth_, 0)                                                 \
+    P(plain, int, MinWidth, minWidth_, 0)                                                 \
+    P(plain, int, Width, width_, 50)
+
 class TListColumn : public TCollectionItem {
-    TAMARIN_CLASS(TListColumn)
+    TAMARIN_CLASS(TListColumn, TLISTCOLUMN_PROPERTIES)
 public:
     using TCollectionItem::TCollectionItem;
-    const std::string& Caption() const { return caption_; }
-    void SetCaption(const std::string& value);
-    // Every new column is 50 pixels wide.
-    int Width() const { return width_; }
-    void SetWidth(int value);
-    TAlignment Alignment() const { return alignment_; }
-    void SetAlignment(TAlignment value);
-    bool AutoSize() const { return autoSize_; }
-    void SetAutoSize(bool value);
-    int ImageIndex() const { return imageIndex_; }
-    void SetImageIndex(int value);
-    int MinWidth() const { return minWidth_; }
-    void SetMinWidth(int value);
-    int MaxWidth() const { return maxWidth_; }
-    void SetMaxWidth(int value);
-
-private:
-    std::string caption_;
-    int width_ = 50;
-    TAlignment alignment_ = TAlignment::taLeftJustify;
-    bool autoSize_ = false;
-    int imageIndex_ = -1;
-    int minWidth_ = 0;
-    int maxWidth_ = 0;
 };
 
 class TListColumns : public TCollection {
@@ -76,11 +63,34 @@ private:
     std::vector<TListItem> items_;
 };
 
-enum class TViewStyle { vsIcon, vsSmallIcon, vsList, vsReport };
-extern const EnumInfo ViewStyleType;
+TAMARIN_ENUM(TViewStyle, ViewStyleType, vsIcon, vsSmallIcon, vsList, vsReport);
+
+// TListView's published properties.
+#define TLISTVIEW_PROPERTIES(P)                                                                \
+    P(creatable)                                                                               \
+    P(group, Control)                                                                          \
+    P(group, Tab)                                                                              \
+    P(plain, int, AllocBy, allocBy_, 0)                                                        \
+    P(plain, TBorderStyle, BorderStyle, borderStyle_, TBorderStyle::bsSingle, BorderStyleType) \
+    P(plain, bool, Checkboxes, checkboxes_, false)                                             \
+    P(plain, bool, ColumnClick, columnClick_, true)                                            \
+    P(publish, Columns)                                                                        \
+    P(plain, bool, FlatScrollBars, flatScrollBars_, false)                                     \
+    P(plain, bool, FullDrag, fullDrag_, false)                                                 \
+    P(plain, bool, GridLines, gridLines_, false)                                               \
+    P(plain, bool, HideSelection, hideSelection_, true)                                        \
+    P(plain, bool, HotTrack, hotTrack_, false)                                                 \
+    P(publish, Items)                                                                          \
+    P(plain, bool, MultiSelect, multiSelect_, false)                                           \
+    P(plain, bool, OwnerData, ownerData_, false)                                               \
+    P(plain, bool, OwnerDraw, ownerDraw_, false)                                               \
+    P(plain, bool, ReadOnly, readOnly_, false)                                                 \
+    P(plain, bool, RowSelect, rowSelect_, false)                                               \
+    P(plain, bool, ShowColumnHeaders, showColumnHeaders_, true)                                \
+    P(plain, TViewStyle, ViewStyle, viewStyle_, TViewStyle::vsIcon, ViewStyleType)
 
 class TListView : public TWinControl {
-    TAMARIN_CLASS(TListView)
+    TAMARIN_CLASS(TListView, TLISTVIEW_PROPERTIES)
 public:
     explicit TListView(TComponent* owner);
     ~TListView() override;
@@ -88,57 +98,9 @@ public:
     void SetColumns(TListColumns* value);
     TListItems* Items() const { return items_.get(); }
     void SetItems(TListItems* value);
-    TViewStyle ViewStyle() const { return viewStyle_; }
-    void SetViewStyle(TViewStyle value);
-    bool GridLines() const { return gridLines_; }
-    void SetGridLines(bool value);
-    bool MultiSelect() const { return multiSelect_; }
-    void SetMultiSelect(bool value);
-    bool ReadOnly() const { return readOnly_; }
-    void SetReadOnly(bool value);
-    bool RowSelect() const { return rowSelect_; }
-    void SetRowSelect(bool value);
-    bool ShowColumnHeaders() const { return showColumnHeaders_; }
-    void SetShowColumnHeaders(bool value);
-    bool ColumnClick() const { return columnClick_; }
-    void SetColumnClick(bool value);
-    bool HideSelection() const { return hideSelection_; }
-    void SetHideSelection(bool value);
-    bool Checkboxes() const { return checkboxes_; }
-    void SetCheckboxes(bool value);
-    bool HotTrack() const { return hotTrack_; }
-    void SetHotTrack(bool value);
-    bool FlatScrollBars() const { return flatScrollBars_; }
-    void SetFlatScrollBars(bool value);
-    bool FullDrag() const { return fullDrag_; }
-    void SetFullDrag(bool value);
-    bool OwnerData() const { return ownerData_; }
-    void SetOwnerData(bool value);
-    bool OwnerDraw() const { return ownerDraw_; }
-    void SetOwnerDraw(bool value);
-    int AllocBy() const { return allocBy_; }
-    void SetAllocBy(int value);
-    TBorderStyle BorderStyle() const { return borderStyle_; }
-    void SetBorderStyle(TBorderStyle value);
 
 private:
     friend class TListItems;
     std::unique_ptr<TListColumns> columns_;
     std::unique_ptr<TListItems> items_;
-    TViewStyle viewStyle_ = TViewStyle::vsIcon;
-    bool gridLines_ = false;
-    bool multiSelect_ = false;
-    bool readOnly_ = false;
-    bool rowSelect_ = false;
-    bool showColumnHeaders_ = true;
-    bool columnClick_ = true;
-    bool hideSelection_ = true;
-    bool checkboxes_ = false;
-    bool hotTrack_ = false;
-    bool flatScrollBars_ = false;
-    bool fullDrag_ = false;
-    bool ownerData_ = false;
-    bool ownerDraw_ = false;
-    int allocBy_ = 0;
-    TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
 };

@@ -2,9 +2,6 @@
 
 #include <algorithm>
 
-const EnumInfo MenuAutoFlagType{"TMenuAutoFlag", {"maAutomatic", "maManual"}};
-const EnumInfo MenuItemAutoFlagType{"TMenuItemAutoFlag", {"maAutomatic", "maManual", "maParent"}};
-const EnumInfo MenuBreakType{"TMenuBreak", {"mbNone", "mbBreak", "mbBarBreak"}};
 
 std::string ShortCutToText(TShortCut shortCut) {
     const int key = shortCut & 0xFF;
@@ -39,30 +36,7 @@ TShortCut ShortCutOfKey(unsigned key, bool shift, bool ctrl, bool alt) {
 
 // ---- TMenuItem
 
-const ClassInfo& TMenuItem::StaticClass() {
-    using M = TMenuItem;
-    static const auto info = ClassBuilder<M>("TMenuItem", &TComponent::StaticClass(), "Menus")
-                                 .Creatable()
-                                 .Bool(prop::AutoCheck, &M::AutoCheck, &M::SetAutoCheck)
-                                 .Enum(prop::AutoHotkeys, MenuItemAutoFlagType, &M::AutoHotkeys, &M::SetAutoHotkeys)
-                                 .Enum(prop::AutoLineReduction, MenuItemAutoFlagType, &M::AutoLineReduction,
-                                       &M::SetAutoLineReduction)
-                                 .Enum(prop::Break, MenuBreakType, &M::Break, &M::SetBreak)
-                                 .String(prop::Caption, &M::Caption, &M::SetCaption)
-                                 .Bool(prop::Checked, &M::Checked, &M::SetChecked)
-                                 .Bool(prop::Default, &M::Default, &M::SetDefault)
-                                 .Bool(prop::Enabled, &M::Enabled, &M::SetEnabled)
-                                 .Integer(prop::GroupIndex, &M::GroupIndex, &M::SetGroupIndex)
-                                 .Integer(prop::HelpContext, &M::HelpContext, &M::SetHelpContext)
-                                 .String(prop::Hint, &M::Hint, &M::SetHint)
-                                 .Integer(prop::ImageIndex, &M::ImageIndex, &M::SetImageIndex)
-                                 .Bool(prop::RadioItem, &M::RadioItem, &M::SetRadioItem)
-                                 .Integer(prop::ShortCut, &M::ShortCut, &M::SetShortCut)
-                                 .Bool(prop::Visible, &M::Visible, &M::SetVisible)
-                                 .Event(prop::OnClick, &M::OnClick, &M::SetOnClick)
-                                 .Build();
-    return *info;
-}
+TAMARIN_CLASS_INFO(TMenuItem, TComponent, "Menus", TMENUITEM_PROPERTIES)
 
 TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner) {}
 
@@ -104,21 +78,6 @@ void TMenuItem::Changed(const char* propertyName) {
     if (TMenu* menu = Menu()) menu->MenuChanged(this, propertyName);
 }
 
-TAMARIN_SETTER(TMenuItem, Caption, const std::string&, caption_)
-TAMARIN_SETTER(TMenuItem, Enabled, bool, enabled_)
-TAMARIN_SETTER(TMenuItem, Visible, bool, visible_)
-TAMARIN_SETTER(TMenuItem, Checked, bool, checked_)
-TAMARIN_SETTER(TMenuItem, RadioItem, bool, radioItem_)
-TAMARIN_SETTER(TMenuItem, Default, bool, default_)
-TAMARIN_SETTER(TMenuItem, Break, TMenuBreak, break_)
-TAMARIN_SETTER(TMenuItem, ImageIndex, int, imageIndex_)
-TAMARIN_SETTER(TMenuItem, AutoHotkeys, TMenuItemAutoFlag, autoHotkeys_)
-TAMARIN_SETTER(TMenuItem, AutoLineReduction, TMenuItemAutoFlag, autoLineReduction_)
-TAMARIN_SETTER(TMenuItem, AutoCheck, bool, autoCheck_)
-TAMARIN_SETTER(TMenuItem, GroupIndex, int, groupIndex_)
-TAMARIN_SETTER(TMenuItem, Hint, const std::string&, hint_)
-TAMARIN_SETTER(TMenuItem, HelpContext, int, helpContext_)
-
 void TMenuItem::SetShortCut(int value) {
     if (Assign(shortCut_, value & 0xFFFF)) Changed(prop::ShortCut);
 }
@@ -144,26 +103,13 @@ void TMenuItem::SetParentComponent(TComponent* parent) {
 
 // ---- TMenu
 
-const ClassInfo& TMenu::StaticClass() {
-    using M = TMenu;
-    static const auto info = ClassBuilder<M>("TMenu", &TComponent::StaticClass(), "Menus")
-                                 .Enum(prop::AutoHotkeys, MenuAutoFlagType, &M::AutoHotkeys, &M::SetAutoHotkeys)
-                                 .Enum(prop::AutoLineReduction, MenuAutoFlagType, &M::AutoLineReduction,
-                                       &M::SetAutoLineReduction)
-                                 .Bool(prop::OwnerDraw, &M::OwnerDraw, &M::SetOwnerDraw)
-                                 .Bool(prop::ParentBiDiMode, &M::ParentBiDiMode, &M::SetParentBiDiMode)
-                                 .Build();
-    return *info;
-}
+TAMARIN_CLASS_INFO(TMenu, TComponent, "Menus", TMENU_PROPERTIES)
 
 TMenu::TMenu(TComponent* owner) : TComponent(owner), root_(new TMenuItem(this)) {
     root_->rootOf_ = this;
     root_->SetAutoHotkeys(TMenuItemAutoFlag::maAutomatic);
     root_->SetAutoLineReduction(TMenuItemAutoFlag::maAutomatic);
 }
-
-TAMARIN_SETTER(TMenu, OwnerDraw, bool, ownerDraw_)
-TAMARIN_SETTER(TMenu, ParentBiDiMode, bool, parentBiDiMode_)
 
 TMenu::~TMenu() {
     peer_.reset();
@@ -177,15 +123,15 @@ TMenuItemAutoFlag ItemFlag(TMenuAutoFlag value) {
 }  // namespace
 
 void TMenu::SetAutoHotkeys(TMenuAutoFlag value) {
-    autoHotkeys_ = value;
+    const bool changed = ::Assign(autoHotkeys_, value);
     root_->SetAutoHotkeys(ItemFlag(value));
-    MenuChanged(root_, prop::AutoHotkeys);
+    if (changed) MenuChanged(root_, prop::AutoHotkeys);
 }
 
 void TMenu::SetAutoLineReduction(TMenuAutoFlag value) {
-    autoLineReduction_ = value;
+    const bool changed = ::Assign(autoLineReduction_, value);
     root_->SetAutoLineReduction(ItemFlag(value));
-    MenuChanged(root_, prop::AutoLineReduction);
+    if (changed) MenuChanged(root_, prop::AutoLineReduction);
 }
 
 void TMenu::MenuChanged(TMenuItem* item, const char* what) {
@@ -205,13 +151,5 @@ bool TMenu::IsShortCut(TShortCut shortCut) {
     return true;
 }
 
-const ClassInfo& TMainMenu::StaticClass() {
-    using M = TMainMenu;
-    static const auto info = ClassBuilder<M>("TMainMenu", &TMenu::StaticClass(), "Menus")
-                                 .Creatable()
-                                 .Bool(prop::AutoMerge, &M::AutoMerge, &M::SetAutoMerge)
-                                 .Build();
-    return *info;
-}
+TAMARIN_CLASS_INFO(TMainMenu, TMenu, "Menus", TMAINMENU_PROPERTIES)
 
-TAMARIN_SETTER(TMainMenu, AutoMerge, bool, autoMerge_)

@@ -18,17 +18,35 @@ std::string ShortCutToText(TShortCut shortCut);
 // The code of a key press: the low byte of the virtual-key code and the modifiers held.
 TShortCut ShortCutOfKey(unsigned key, bool shift, bool ctrl, bool alt);
 
-enum class TMenuAutoFlag { maAutomatic, maManual };
-extern const EnumInfo MenuAutoFlagType;
-enum class TMenuItemAutoFlag { maAutomatic, maManual, maParent };
-extern const EnumInfo MenuItemAutoFlagType;
-enum class TMenuBreak { mbNone, mbBreak, mbBarBreak };
-extern const EnumInfo MenuBreakType;
+TAMARIN_ENUM(TMenuAutoFlag, MenuAutoFlagType, maAutomatic, maManual);
+TAMARIN_ENUM(TMenuItemAutoFlag, MenuItemAutoFlagType, maAutomatic, maManual, maParent);
+TAMARIN_ENUM(TMenuBreak, MenuBreakType, mbNone, mbBreak, mbBarBreak);
 
 class TMenu;
 
+// TMenuItem's published properties.
+// Caption: 8-bit (CP932) caption; "-" makes a separator.
+#define TMENUITEM_PROPERTIES(P)                                                                                           \
+    P(creatable)                                                                                                          \
+    P(plain, bool, AutoCheck, autoCheck_, false)                                                                          \
+    P(plain, TMenuItemAutoFlag, AutoHotkeys, autoHotkeys_, TMenuItemAutoFlag::maParent, MenuItemAutoFlagType)             \
+    P(plain, TMenuItemAutoFlag, AutoLineReduction, autoLineReduction_, TMenuItemAutoFlag::maParent, MenuItemAutoFlagType) \
+    P(plain, TMenuBreak, Break, break_, TMenuBreak::mbNone, MenuBreakType)                                                \
+    P(plain, std::string, Caption, caption_, {})                                                                          \
+    P(plain, bool, Checked, checked_, false)                                                                              \
+    P(plain, bool, Default, default_, false)                                                                              \
+    P(plain, bool, Enabled, enabled_, true)                                                                               \
+    P(plain, int, GroupIndex, groupIndex_, 0)                                                                             \
+    P(plain, int, HelpContext, helpContext_, 0)                                                                           \
+    P(plain, std::string, Hint, hint_, {})                                                                                \
+    P(plain, int, ImageIndex, imageIndex_, -1)                                                                            \
+    P(plain, bool, RadioItem, radioItem_, false)                                                                          \
+    P(custom, int, ShortCut, shortCut_, 0)                                                                                \
+    P(plain, bool, Visible, visible_, true)                                                                               \
+    P(event, OnClick, onClick_)
+
 class TMenuItem : public TComponent {
-    TAMARIN_CLASS(TMenuItem)
+    TAMARIN_CLASS(TMenuItem, TMENUITEM_PROPERTIES)
 public:
     explicit TMenuItem(TComponent* owner);
     ~TMenuItem() override;
@@ -43,40 +61,7 @@ public:
     void Remove(TMenuItem* item);
     int IndexOf(const TMenuItem* item) const;
 
-    // 8-bit (CP932) caption; "-" makes a separator.
-    const std::string& Caption() const { return caption_; }
-    void SetCaption(const std::string& value);
     bool IsSeparator() const { return caption_ == "-"; }
-    int ShortCut() const { return shortCut_; }
-    void SetShortCut(int value);
-    bool Enabled() const { return enabled_; }
-    void SetEnabled(bool value);
-    bool Visible() const { return visible_; }
-    void SetVisible(bool value);
-    bool Checked() const { return checked_; }
-    void SetChecked(bool value);
-    bool AutoCheck() const { return autoCheck_; }
-    void SetAutoCheck(bool value);
-    bool RadioItem() const { return radioItem_; }
-    void SetRadioItem(bool value);
-    bool Default() const { return default_; }
-    void SetDefault(bool value);
-    TMenuBreak Break() const { return break_; }
-    void SetBreak(TMenuBreak value);
-    int GroupIndex() const { return groupIndex_; }
-    void SetGroupIndex(int value);
-    int ImageIndex() const { return imageIndex_; }
-    void SetImageIndex(int value);
-    const std::string& Hint() const { return hint_; }
-    void SetHint(const std::string& value);
-    int HelpContext() const { return helpContext_; }
-    void SetHelpContext(int value);
-    TMenuItemAutoFlag AutoHotkeys() const { return autoHotkeys_; }
-    void SetAutoHotkeys(TMenuItemAutoFlag value);
-    TMenuItemAutoFlag AutoLineReduction() const { return autoLineReduction_; }
-    void SetAutoLineReduction(TMenuItemAutoFlag value);
-    const TNotifyEvent& OnClick() const { return onClick_; }
-    void SetOnClick(TNotifyEvent handler) { onClick_ = std::move(handler); }
     // Runs the click handler, if any, when the item is enabled.
     void Click();
 
@@ -92,22 +77,6 @@ private:
     TMenu* rootOf_ = nullptr;  // set on a menu's root item
     TMenuItem* parent_ = nullptr;
     std::vector<TMenuItem*> items_;
-    std::string caption_;
-    int shortCut_ = 0;
-    bool enabled_ = true;
-    bool visible_ = true;
-    bool checked_ = false;
-    bool autoCheck_ = false;
-    bool radioItem_ = false;
-    bool default_ = false;
-    TMenuBreak break_ = TMenuBreak::mbNone;
-    int groupIndex_ = 0;
-    int imageIndex_ = -1;
-    std::string hint_;
-    int helpContext_ = 0;
-    TMenuItemAutoFlag autoHotkeys_ = TMenuItemAutoFlag::maParent;
-    TMenuItemAutoFlag autoLineReduction_ = TMenuItemAutoFlag::maParent;
-    TNotifyEvent onClick_;
 };
 
 // Told when the item tree of a menu changes (the windows layer rebuilds its menu).
@@ -117,21 +86,20 @@ public:
     virtual void MenuChanged(TMenuItem* item, const char* what) = 0;
 };
 
+// TMenu's published properties.
+#define TMENU_PROPERTIES(P)                                                                                       \
+    P(custom, TMenuAutoFlag, AutoHotkeys, autoHotkeys_, TMenuAutoFlag::maAutomatic, MenuAutoFlagType)             \
+    P(custom, TMenuAutoFlag, AutoLineReduction, autoLineReduction_, TMenuAutoFlag::maAutomatic, MenuAutoFlagType) \
+    P(plain, bool, OwnerDraw, ownerDraw_, false)                                                                  \
+    P(plain, bool, ParentBiDiMode, parentBiDiMode_, true)
+
 class TMenu : public TComponent {
-    TAMARIN_CLASS(TMenu)
+    TAMARIN_CLASS(TMenu, TMENU_PROPERTIES)
 public:
     explicit TMenu(TComponent* owner);
     ~TMenu() override;
     TMenuItem* Items() const { return root_; }
-    TMenuAutoFlag AutoHotkeys() const { return autoHotkeys_; }
     // Also sets the root item's flag, through which the items take it.
-    void SetAutoHotkeys(TMenuAutoFlag value);
-    TMenuAutoFlag AutoLineReduction() const { return autoLineReduction_; }
-    void SetAutoLineReduction(TMenuAutoFlag value);
-    bool OwnerDraw() const { return ownerDraw_; }
-    void SetOwnerDraw(bool value);
-    bool ParentBiDiMode() const { return parentBiDiMode_; }
-    void SetParentBiDiMode(bool value);
 
     MenuPeer* Peer() const { return peer_.get(); }
     void SetPeer(std::unique_ptr<MenuPeer> peer) { peer_ = std::move(peer); }
@@ -148,19 +116,15 @@ protected:
 private:
     std::unique_ptr<MenuPeer> peer_;
     TMenuItem* root_;
-    TMenuAutoFlag autoHotkeys_ = TMenuAutoFlag::maAutomatic;
-    TMenuAutoFlag autoLineReduction_ = TMenuAutoFlag::maAutomatic;
-    bool ownerDraw_ = false;
-    bool parentBiDiMode_ = true;
 };
 
+// TMainMenu's published properties.
+#define TMAINMENU_PROPERTIES(P)                  \
+    P(creatable)                                 \
+    P(plain, bool, AutoMerge, autoMerge_, false)
+
 class TMainMenu : public TMenu {
-    TAMARIN_CLASS(TMainMenu)
+    TAMARIN_CLASS(TMainMenu, TMAINMENU_PROPERTIES)
 public:
     explicit TMainMenu(TComponent* owner) : TMenu(owner) {}
-    bool AutoMerge() const { return autoMerge_; }
-    void SetAutoMerge(bool value);
-
-private:
-    bool autoMerge_ = false;
 };

@@ -3,6 +3,7 @@
 // setter stores a value.
 #pragma once
 
+#include <type_traits>
 #include <utility>
 
 namespace prop {
@@ -238,6 +239,10 @@ inline constexpr char Wrap[] = "Wrap";
 inline constexpr char Wrapable[] = "Wrapable";
 }  // namespace prop
 
+// How a property's value is passed: scalars by value, the rest by const reference.
+template <class T>
+using PropArg = std::conditional_t<std::is_scalar_v<T>, T, const T&>;
+
 // Stores a new value; returns false, changing nothing, when it equals the stored one.
 template <class V, class U>
 bool Assign(V& member, U&& value) {
@@ -245,10 +250,3 @@ bool Assign(V& member, U&& value) {
     member = std::forward<U>(value);
     return true;
 }
-
-// The setter of a property that only stores its value: an equal value is ignored, a new
-// one is announced under the property's name (the setter's own name without "Set").
-#define TAMARIN_SETTER(Class, Name, Type, member)       \
-    void Class::Set##Name(Type value) {                 \
-        if (Assign(member, value)) Changed(prop::Name); \
-    }

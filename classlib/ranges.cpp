@@ -44,3 +44,19 @@ RangeRule::Changes RangeRule::Apply(const char* set, bool minWins) {
     if (position_ != positionBefore) changes.Add(prop::Position);
     return changes;
 }
+
+int TRangeControl::Min() const { return range_.Min(); }
+int TRangeControl::Max() const { return range_.Max(); }
+int TRangeControl::Position() const { return range_.Position(); }
+void TRangeControl::SetMin(int value) { Announce(range_.SetMin(value, HasState(csLoading))); }
+void TRangeControl::SetMax(int value) { Announce(range_.SetMax(value, HasState(csLoading))); }
+void TRangeControl::SetPosition(int value) { Announce(range_.SetPosition(value, HasState(csLoading))); }
+
+void TRangeControl::Loaded() {
+    TWinControl::Loaded();
+    Announce(range_.Settle());
+}
+
+void TRangeControl::Announce(const RangeRule::Changes& changes) {
+    for (const char* name : changes) Changed(name);
+}

@@ -10,22 +10,7 @@
 // is clamped.
 #pragma once
 
-// The setters of Min, Max and Position and the end of loading of a control that keeps
-// its range in a RangeRule member range_: each change the rule makes is announced.
-#define TAMARIN_RANGE_SETTERS(Class)                                                          \
-    void Class::SetMin(int value) {                                                           \
-        for (const char* name : range_.SetMin(value, HasState(csLoading))) Changed(name);     \
-    }                                                                                         \
-    void Class::SetMax(int value) {                                                           \
-        for (const char* name : range_.SetMax(value, HasState(csLoading))) Changed(name);     \
-    }                                                                                         \
-    void Class::SetPosition(int value) {                                                      \
-        for (const char* name : range_.SetPosition(value, HasState(csLoading))) Changed(name); \
-    }                                                                                         \
-    void Class::Loaded() {                                                                    \
-        TWinControl::Loaded();                                                                \
-        for (const char* name : range_.Settle()) Changed(name);                              \
-    }
+#include "classlib/controls.h"
 
 class RangeRule {
 public:
@@ -67,4 +52,27 @@ private:
     int max_;
     int position_ = 0;
     bool reversible_;
+};
+
+// The base of the scroll bar, the track bar, the progress bar and the up-down: Min, Max
+// and Position kept by the rule, each change it makes announced, settled once loaded.
+// The classes below publish them.
+#define TRANGECONTROL_PROPERTIES(P) \
+    P(derived, int, Min)            \
+    P(derived, int, Max)            \
+    P(derived, int, Position)
+
+class TRangeControl : public TWinControl {
+    TAMARIN_PROPERTIES(TRANGECONTROL_PROPERTIES)
+public:
+    void Loaded() override;
+
+protected:
+    TRangeControl(TComponent* owner, int min, int max, bool reversible)
+        : TWinControl(owner), range_(min, max, reversible) {}
+
+private:
+    void Announce(const RangeRule::Changes& changes);
+
+    RangeRule range_;
 };

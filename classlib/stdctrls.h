@@ -8,277 +8,275 @@
 #include "classlib/forms.h"
 #include "classlib/ranges.h"
 
-enum class TTextLayout { tlTop, tlCenter, tlBottom };
-extern const EnumInfo TextLayoutType;
-enum class TLeftRight { taLeftJustify, taRightJustify };
-extern const EnumInfo LeftRightType;
-enum class TEditCharCase { ecNormal, ecUpperCase, ecLowerCase };
-extern const EnumInfo EditCharCaseType;
-enum class TCheckBoxState { cbUnchecked, cbChecked, cbGrayed };
-extern const EnumInfo CheckBoxStateType;
-enum class TListBoxStyle { lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual, lbVirtualOwnerDraw };
-extern const EnumInfo ListBoxStyleType;
-enum class TComboBoxStyle { csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable };
-extern const EnumInfo ComboBoxStyleType;
+TAMARIN_ENUM(TTextLayout, TextLayoutType, tlTop, tlCenter, tlBottom);
+TAMARIN_ENUM(TLeftRight, LeftRightType, taLeftJustify, taRightJustify);
+TAMARIN_ENUM(TEditCharCase, EditCharCaseType, ecNormal, ecUpperCase, ecLowerCase);
+TAMARIN_ENUM(TCheckBoxState, CheckBoxStateType, cbUnchecked, cbChecked, cbGrayed);
+TAMARIN_ENUM(TListBoxStyle, ListBoxStyleType,
+    lbStandard, lbOwnerDrawFixed, lbOwnerDrawVariable, lbVirtual, lbVirtualOwnerDraw);
+TAMARIN_ENUM(TComboBoxStyle, ComboBoxStyleType,
+    csDropDown, csSimple, csDropDownList, csOwnerDrawFixed, csOwnerDrawVariable);
+
+// TCustomLabel's properties, published by the classes below.
+#define TCUSTOMLABEL_PROPERTIES(P)                                         \
+    P(plain, TAlignment, Alignment, alignment_, TAlignment::taLeftJustify) \
+    P(plain, bool, AutoSize, autoSize_, true)                              \
+    P(plain, TWinControl*, FocusControl, focusControl_, nullptr)           \
+    P(plain, TTextLayout, Layout, layout_, TTextLayout::tlTop)             \
+    P(plain, bool, ShowAccelChar, showAccelChar_, true)                    \
+    P(plain, bool, Transparent, transparent_, false)                       \
+    P(plain, bool, WordWrap, wordWrap_, false)
 
 class TCustomLabel : public TGraphicControl {
-    TAMARIN_CLASS(TCustomLabel)
+    TAMARIN_CLASS(TCustomLabel, TCUSTOMLABEL_PROPERTIES)
 public:
     explicit TCustomLabel(TComponent* owner);
-    bool AutoSize() const { return autoSize_; }
-    void SetAutoSize(bool value);
-    TAlignment Alignment() const { return alignment_; }
-    void SetAlignment(TAlignment value);
-    TTextLayout Layout() const { return layout_; }
-    void SetLayout(TTextLayout value);
-    bool WordWrap() const { return wordWrap_; }
-    void SetWordWrap(bool value);
-    bool ShowAccelChar() const { return showAccelChar_; }
-    void SetShowAccelChar(bool value);
-    bool Transparent() const { return transparent_; }
-    void SetTransparent(bool value);
-    TWinControl* FocusControl() const { return focusControl_; }
-    void SetFocusControl(TWinControl* value);
     void Notification(TComponent* component, TOperation operation) override;
-
-private:
-    bool autoSize_ = true;
-    TAlignment alignment_ = TAlignment::taLeftJustify;
-    TTextLayout layout_ = TTextLayout::tlTop;
-    bool wordWrap_ = false;
-    bool showAccelChar_ = true;
-    bool transparent_ = false;
-    TWinControl* focusControl_ = nullptr;
 };
 
+// TLabel's published properties.
+#define TLABEL_PROPERTIES(P)             \
+    P(creatable)                         \
+    P(group, Control)                    \
+    P(publish, Alignment, AlignmentType) \
+    P(publish, AutoSize)                 \
+    P(publish, Caption)                  \
+    P(publish, FocusControl)             \
+    P(publish, Layout, TextLayoutType)   \
+    P(publish, ShowAccelChar)            \
+    P(publish, Transparent)              \
+    P(publish, WordWrap)
+
 class TLabel : public TCustomLabel {
-    TAMARIN_CLASS(TLabel)
+    TAMARIN_CLASS(TLabel, TLABEL_PROPERTIES)
 public:
     explicit TLabel(TComponent* owner) : TCustomLabel(owner) {}
 };
 
+// TCustomEdit's properties, published by the classes below.
+#define TCUSTOMEDIT_PROPERTIES(P)                                             \
+    P(plain, TBorderStyle, BorderStyle, borderStyle_, TBorderStyle::bsSingle) \
+    P(plain, TEditCharCase, CharCase, charCase_, TEditCharCase::ecNormal)     \
+    P(plain, bool, HideSelection, hideSelection_, true)                       \
+    P(plain, int, MaxLength, maxLength_, 0)                                   \
+    P(plain, bool, OEMConvert, oemConvert_, false)                            \
+    P(plain, bool, ReadOnly, readOnly_, false)
+
 class TCustomEdit : public TWinControl {
-    TAMARIN_CLASS(TCustomEdit)
+    TAMARIN_CLASS(TCustomEdit, TCUSTOMEDIT_PROPERTIES)
 public:
     explicit TCustomEdit(TComponent* owner);
-    int MaxLength() const { return maxLength_; }
-    void SetMaxLength(int value);
-    bool ReadOnly() const { return readOnly_; }
-    void SetReadOnly(bool value);
-    bool HideSelection() const { return hideSelection_; }
-    void SetHideSelection(bool value);
-    TEditCharCase CharCase() const { return charCase_; }
-    void SetCharCase(TEditCharCase value);
-    TBorderStyle BorderStyle() const { return borderStyle_; }
-    void SetBorderStyle(TBorderStyle value);
-    bool OEMConvert() const { return oemConvert_; }
-    void SetOEMConvert(bool value);
-
-private:
-    int maxLength_ = 0;
-    bool readOnly_ = false;
-    bool hideSelection_ = true;
-    TEditCharCase charCase_ = TEditCharCase::ecNormal;
-    TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
-    bool oemConvert_ = false;
 };
+
+// TCustomMemo's properties, published by the classes below.
+#define TCUSTOMMEMO_PROPERTIES(P)                                          \
+    P(plain, TAlignment, Alignment, alignment_, TAlignment::taLeftJustify) \
+    P(publish, Lines)                                                      \
+    P(plain, TScrollStyle, ScrollBars, scrollBars_, TScrollStyle::ssNone)  \
+    P(plain, bool, WantReturns, wantReturns_, true)                        \
+    P(plain, bool, WantTabs, wantTabs_, false)                             \
+    P(plain, bool, WordWrap, wordWrap_, true)
 
 // Multi-line text: Lines holds the text, one string per line.
 class TCustomMemo : public TCustomEdit {
-    TAMARIN_CLASS(TCustomMemo)
+    TAMARIN_CLASS(TCustomMemo, TCUSTOMMEMO_PROPERTIES)
 public:
     explicit TCustomMemo(TComponent* owner);
     TStrings* Lines() const { return lines_.get(); }
     void SetLines(TStrings* value);
-    TScrollStyle ScrollBars() const { return scrollBars_; }
-    void SetScrollBars(TScrollStyle value);
-    bool WordWrap() const { return wordWrap_; }
-    void SetWordWrap(bool value);
-    bool WantReturns() const { return wantReturns_; }
-    void SetWantReturns(bool value);
-    bool WantTabs() const { return wantTabs_; }
-    void SetWantTabs(bool value);
-    TAlignment Alignment() const { return alignment_; }
-    void SetAlignment(TAlignment value);
 
 private:
     std::unique_ptr<TStringList> lines_;
-    TScrollStyle scrollBars_ = TScrollStyle::ssNone;
-    bool wordWrap_ = true;
-    bool wantReturns_ = true;
-    bool wantTabs_ = false;
-    TAlignment alignment_ = TAlignment::taLeftJustify;
 };
 
+// What the memo and the rich edit both publish of an edit's and a memo's properties
+// (AddMemoProperties).
+#define TCUSTOMMEMO_PUBLISHED(P)             \
+    P(publish, Alignment, AlignmentType)     \
+    P(publish, BorderStyle, BorderStyleType) \
+    P(publish, HideSelection)                \
+    P(publish, Lines)                        \
+    P(publish, MaxLength)                    \
+    P(publish, ReadOnly)                     \
+    P(publish, ScrollBars, ScrollStyleType)  \
+    P(publish, WantReturns)                  \
+    P(publish, WantTabs)                     \
+    P(publish, WordWrap)
+
+template <class T>
+ClassBuilder<T>& AddMemoProperties(ClassBuilder<T>& b) {
+    return b TAMARIN_REGISTER(TCUSTOMMEMO_PUBLISHED);
+}
+
+// TMemo's published properties.
+#define TMEMO_PROPERTIES(P)                \
+    P(creatable)                           \
+    P(group, Control)                      \
+    P(group, Tab)                          \
+    P(group, Memo)                         \
+    P(publish, CharCase, EditCharCaseType) \
+    P(publish, OEMConvert)
+
 class TMemo : public TCustomMemo {
-    TAMARIN_CLASS(TMemo)
+    TAMARIN_CLASS(TMemo, TMEMO_PROPERTIES)
 public:
     explicit TMemo(TComponent* owner) : TCustomMemo(owner) {}
 };
 
+// TButton's published properties.
+#define TBUTTON_PROPERTIES(P)                   \
+    P(creatable)                                \
+    P(group, Control)                           \
+    P(group, Tab)                               \
+    P(plain, bool, Cancel, cancel_, false)      \
+    P(publish, Caption)                         \
+    P(plain, bool, Default, default_, false)    \
+    P(plain, int, ModalResult, modalResult_, 0)
+
 class TButton : public TWinControl {
-    TAMARIN_CLASS(TButton)
+    TAMARIN_CLASS(TButton, TBUTTON_PROPERTIES)
 public:
     explicit TButton(TComponent* owner);
-    bool Default() const { return default_; }
-    void SetDefault(bool value);
-    bool Cancel() const { return cancel_; }
-    void SetCancel(bool value);
-    int ModalResult() const { return modalResult_; }
-    void SetModalResult(int value);
-
-private:
-    bool default_ = false;
-    bool cancel_ = false;
-    int modalResult_ = 0;
 };
 
+// TCheckBox's published properties.
+#define TCHECKBOX_PROPERTIES(P)                                                             \
+    P(creatable)                                                                            \
+    P(group, Control)                                                                       \
+    P(group, Tab)                                                                           \
+    P(plain, TLeftRight, Alignment, alignment_, TLeftRight::taRightJustify, LeftRightType)  \
+    P(plain, bool, AllowGrayed, allowGrayed_, false)                                        \
+    P(publish, Caption)                                                                     \
+    P(publish, Checked)                                                                     \
+    P(plain, TCheckBoxState, State, state_, TCheckBoxState::cbUnchecked, CheckBoxStateType)
+
 class TCheckBox : public TWinControl {
-    TAMARIN_CLASS(TCheckBox)
+    TAMARIN_CLASS(TCheckBox, TCHECKBOX_PROPERTIES)
 public:
     explicit TCheckBox(TComponent* owner);
     bool Checked() const { return state_ == TCheckBoxState::cbChecked; }
     void SetChecked(bool value) { SetState(value ? TCheckBoxState::cbChecked : TCheckBoxState::cbUnchecked); }
-    TCheckBoxState State() const { return state_; }
-    void SetState(TCheckBoxState value);
-    bool AllowGrayed() const { return allowGrayed_; }
-    void SetAllowGrayed(bool value);
-    TLeftRight Alignment() const { return alignment_; }
-    void SetAlignment(TLeftRight value);
-
-private:
-    TCheckBoxState state_ = TCheckBoxState::cbUnchecked;
-    bool allowGrayed_ = false;
-    TLeftRight alignment_ = TLeftRight::taRightJustify;
 };
+
+// TRadioButton's published properties.
+#define TRADIOBUTTON_PROPERTIES(P)                                                         \
+    P(creatable)                                                                           \
+    P(group, Control)                                                                      \
+    P(group, Tab)                                                                          \
+    P(plain, TLeftRight, Alignment, alignment_, TLeftRight::taRightJustify, LeftRightType) \
+    P(publish, Caption)                                                                    \
+    P(custom, bool, Checked, checked_, false)
 
 class TRadioButton : public TWinControl {
-    TAMARIN_CLASS(TRadioButton)
+    TAMARIN_CLASS(TRadioButton, TRADIOBUTTON_PROPERTIES)
 public:
     explicit TRadioButton(TComponent* owner);
-    bool Checked() const { return checked_; }
     // Checking makes the button a tab stop and unchecks its radio-button siblings.
-    void SetChecked(bool value);
-    TLeftRight Alignment() const { return alignment_; }
-    void SetAlignment(TLeftRight value);
-
-private:
-    bool checked_ = false;
-    TLeftRight alignment_ = TLeftRight::taRightJustify;
 };
 
+// TGroupBox's published properties.
+#define TGROUPBOX_PROPERTIES(P) \
+    P(creatable)                \
+    P(group, Control)           \
+    P(group, Tab)               \
+    P(publish, Caption)
+
 class TGroupBox : public TCustomControl {
-    TAMARIN_CLASS(TGroupBox)
+    TAMARIN_CLASS(TGroupBox, TGROUPBOX_PROPERTIES)
 public:
     explicit TGroupBox(TComponent* owner);
 };
 
-class TListBox : public TWinControl {
-    TAMARIN_CLASS(TListBox)
+// The base of the list box and the combo box: the items, the one chosen, and how they
+// are kept. The classes below publish them.
+// ItemIndex: -1 for none; a value outside the items chooses none, and so does a
+// change of the items that leaves the chosen one out.
+#define TLISTCONTROL_PROPERTIES(P)                    \
+    P(plain, bool, AutoComplete, autoComplete_, true) \
+    P(plain, int, ItemHeight, itemHeight_, 16)        \
+    P(custom, int, ItemIndex, itemIndex_, -1)         \
+    P(plain, bool, Sorted, sorted_, false)
+
+class TListControl : public TWinControl {
+    TAMARIN_PROPERTIES(TLISTCONTROL_PROPERTIES)
+public:
+    TStrings* Items() const { return items_.get(); }
+    void SetItems(TStrings* value);
+
+protected:
+    explicit TListControl(TComponent* owner);
+    // Told of the item chosen (not -1) before the change of ItemIndex is announced.
+    virtual void ItemChosen(int /*index*/) {}
+
+private:
+    std::unique_ptr<TStringList> items_;
+};
+
+// TListBox's published properties.
+#define TLISTBOX_PROPERTIES(P)                                                                 \
+    P(creatable)                                                                               \
+    P(group, Control)                                                                          \
+    P(group, Tab)                                                                              \
+    P(publish, AutoComplete)                                                                   \
+    P(plain, TBorderStyle, BorderStyle, borderStyle_, TBorderStyle::bsSingle, BorderStyleType) \
+    P(plain, int, Columns, columns_, 0)                                                        \
+    P(plain, bool, ExtendedSelect, extendedSelect_, true)                                      \
+    P(plain, bool, IntegralHeight, integralHeight_, false)                                     \
+    P(publish, ItemHeight)                                                                     \
+    P(publish, ItemIndex)                                                                      \
+    P(publish, Items)                                                                          \
+    P(plain, bool, MultiSelect, multiSelect_, false)                                           \
+    P(publish, Sorted)                                                                         \
+    P(plain, TListBoxStyle, Style, style_, TListBoxStyle::lbStandard, ListBoxStyleType)
+
+class TListBox : public TListControl {
+    TAMARIN_CLASS(TListBox, TLISTBOX_PROPERTIES)
 public:
     explicit TListBox(TComponent* owner);
-    TStrings* Items() const { return items_.get(); }
-    void SetItems(TStrings* value);
-    int ItemHeight() const { return itemHeight_; }
-    void SetItemHeight(int value);
-    // -1 for none; a value outside the items selects none.
-    int ItemIndex() const { return itemIndex_; }
-    void SetItemIndex(int value);
-    TListBoxStyle Style() const { return style_; }
-    void SetStyle(TListBoxStyle value);
-    bool Sorted() const { return sorted_; }
-    void SetSorted(bool value);
-    bool MultiSelect() const { return multiSelect_; }
-    void SetMultiSelect(bool value);
-    bool ExtendedSelect() const { return extendedSelect_; }
-    void SetExtendedSelect(bool value);
-    bool AutoComplete() const { return autoComplete_; }
-    void SetAutoComplete(bool value);
-    int Columns() const { return columns_; }
-    void SetColumns(int value);
-    bool IntegralHeight() const { return integralHeight_; }
-    void SetIntegralHeight(bool value);
-    TBorderStyle BorderStyle() const { return borderStyle_; }
-    void SetBorderStyle(TBorderStyle value);
-
-private:
-    std::unique_ptr<TStringList> items_;
-    int itemHeight_ = 16;
-    int itemIndex_ = -1;
-    TListBoxStyle style_ = TListBoxStyle::lbStandard;
-    bool sorted_ = false;
-    bool multiSelect_ = false;
-    bool extendedSelect_ = true;
-    bool autoComplete_ = true;
-    int columns_ = 0;
-    bool integralHeight_ = false;
-    TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
 };
 
-class TComboBox : public TWinControl {
-    TAMARIN_CLASS(TComboBox)
+// TComboBox's published properties.
+#define TCOMBOBOX_PROPERTIES(P)                                                             \
+    P(creatable)                                                                            \
+    P(group, Control)                                                                       \
+    P(group, Tab)                                                                           \
+    P(publish, AutoComplete)                                                                \
+    P(plain, bool, AutoDropDown, autoDropDown_, false)                                      \
+    P(plain, TEditCharCase, CharCase, charCase_, TEditCharCase::ecNormal, EditCharCaseType) \
+    P(plain, int, DropDownCount, dropDownCount_, 8)                                         \
+    P(publish, ItemHeight)                                                                  \
+    P(publish, ItemIndex)                                                                   \
+    P(publish, Items)                                                                       \
+    P(plain, int, MaxLength, maxLength_, 0)                                                 \
+    P(publish, Sorted)                                                                      \
+    P(plain, TComboBoxStyle, Style, style_, TComboBoxStyle::csDropDown, ComboBoxStyleType)  \
+    P(publish, Text)
+
+class TComboBox : public TListControl {
+    TAMARIN_CLASS(TComboBox, TCOMBOBOX_PROPERTIES)
 public:
     explicit TComboBox(TComponent* owner);
-    TStrings* Items() const { return items_.get(); }
-    void SetItems(TStrings* value);
-    int ItemHeight() const { return itemHeight_; }
-    void SetItemHeight(int value);
-    int ItemIndex() const { return itemIndex_; }
-    void SetItemIndex(int value);
-    TComboBoxStyle Style() const { return style_; }
-    void SetStyle(TComboBoxStyle value);
-    int DropDownCount() const { return dropDownCount_; }
-    void SetDropDownCount(int value);
-    bool Sorted() const { return sorted_; }
-    void SetSorted(bool value);
-    int MaxLength() const { return maxLength_; }
-    void SetMaxLength(int value);
-    TEditCharCase CharCase() const { return charCase_; }
-    void SetCharCase(TEditCharCase value);
-    bool AutoComplete() const { return autoComplete_; }
-    void SetAutoComplete(bool value);
-    bool AutoDropDown() const { return autoDropDown_; }
-    void SetAutoDropDown(bool value);
 
-private:
-    std::unique_ptr<TStringList> items_;
-    int itemHeight_ = 16;
-    int itemIndex_ = -1;
-    TComboBoxStyle style_ = TComboBoxStyle::csDropDown;
-    int dropDownCount_ = 8;
-    bool sorted_ = false;
-    int maxLength_ = 0;
-    TEditCharCase charCase_ = TEditCharCase::ecNormal;
-    bool autoComplete_ = true;
-    bool autoDropDown_ = false;
+protected:
+    // The chosen item's text becomes the edit's.
+    void ItemChosen(int index) override;
 };
 
-class TScrollBar : public TWinControl {
-    TAMARIN_CLASS(TScrollBar)
+// TScrollBar's published properties.
+#define TSCROLLBAR_PROPERTIES(P)                                                           \
+    P(creatable)                                                                           \
+    P(group, Control)                                                                      \
+    P(group, Tab)                                                                          \
+    P(plain, TScrollBarKind, Kind, kind_, TScrollBarKind::sbHorizontal, ScrollBarKindType) \
+    P(plain, int, LargeChange, largeChange_, 1)                                            \
+    P(publish, Max)                                                                        \
+    P(publish, Min)                                                                        \
+    P(plain, int, PageSize, pageSize_, 0)                                                  \
+    P(publish, Position)                                                                   \
+    P(plain, int, SmallChange, smallChange_, 1)
+
+class TScrollBar : public TRangeControl {
+    TAMARIN_CLASS(TScrollBar, TSCROLLBAR_PROPERTIES)
 public:
     explicit TScrollBar(TComponent* owner);
-    TScrollBarKind Kind() const { return kind_; }
-    void SetKind(TScrollBarKind value);
-    int Min() const { return range_.Min(); }
-    void SetMin(int value);
-    int Max() const { return range_.Max(); }
-    void SetMax(int value);
-    // Min, Max and Position follow the one range rule (classlib/ranges.h).
-    int Position() const { return range_.Position(); }
-    void SetPosition(int value);
-    int SmallChange() const { return smallChange_; }
-    void SetSmallChange(int value);
-    int LargeChange() const { return largeChange_; }
-    void SetLargeChange(int value);
-    int PageSize() const { return pageSize_; }
-    void SetPageSize(int value);
-
-    void Loaded() override;
-
-private:
-    TScrollBarKind kind_ = TScrollBarKind::sbHorizontal;
-    RangeRule range_{0, 100, false};
-    int smallChange_ = 1;
-    int largeChange_ = 1;
-    int pageSize_ = 0;
 };

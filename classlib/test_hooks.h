@@ -8,7 +8,11 @@
 
 class TComponent;
 
+// Every hook is in this namespace (the host platform too), and the release's check
+// (app/no_test_hooks.cmake) looks for the namespace as a whole.
+namespace test_hooks {
 // Components alive at this moment, for proving that nothing leaks.
 int LiveComponentCount();
 // Sees every loaded notification, in order; null stops it.
 void SetLoadedObserver(std::function<void(const TComponent&)> observer);
+}  // namespace test_hooks

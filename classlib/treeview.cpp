@@ -3,19 +3,13 @@
 #include "stream/payloads.h"
 #include "stream/reader.h"
 
-const EnumInfo SortTypeType{"TSortType", {"stNone", "stData", "stText", "stBoth"}};
-const EnumInfo MultiSelectStyleType{"TMultiSelectStyles",
-                                    {"msControlSelect", "msShiftSelect", "msVisibleOnly", "msSiblingOnly"}};
 
 TTreeNode* TTreeNode::AddChild() {
     children_.push_back(std::make_unique<TTreeNode>(owner_, this));
     return children_.back().get();
 }
 
-const ClassInfo& TTreeNodes::StaticClass() {
-    static const auto info = ClassBuilder<TTreeNodes>("TTreeNodes", &TPersistent::StaticClass(), "ComCtrls").Build();
-    return *info;
-}
+TAMARIN_CLASS_INFO(TTreeNodes, TPersistent, "ComCtrls", TAMARIN_NO_PROPERTIES)
 
 int TTreeNode::Level() const {
     int level = 0;
@@ -112,34 +106,7 @@ bool TTreeNodes::ReadStreamProperty(const std::string& name, FormReader& reader)
     return true;
 }
 
-const ClassInfo& TTreeView::StaticClass() {
-    using T = TTreeView;
-    static const auto info = [] {
-        ClassBuilder<T> b("TTreeView", &TWinControl::StaticClass(), "ComCtrls");
-        b.Creatable();
-        AddControlProperties(b);
-        AddTabProperties(b)
-            .Bool(prop::AutoExpand, &T::AutoExpand, &T::SetAutoExpand)
-            .Enum(prop::BorderStyle, BorderStyleType, &T::BorderStyle, &T::SetBorderStyle)
-            .Integer(prop::ChangeDelay, &T::ChangeDelay, &T::SetChangeDelay)
-            .Bool(prop::HideSelection, &T::HideSelection, &T::SetHideSelection)
-            .Bool(prop::HotTrack, &T::HotTrack, &T::SetHotTrack)
-            .Integer(prop::Indent, &T::Indent, &T::SetIndent)
-            .Object(prop::Items, &T::Items, &T::SetItems)
-            .Bool(prop::MultiSelect, &T::MultiSelect, &T::SetMultiSelect)
-            .Set(prop::MultiSelectStyle, MultiSelectStyleType, &T::MultiSelectStyle, &T::SetMultiSelectStyle)
-            .Bool(prop::ReadOnly, &T::ReadOnly, &T::SetReadOnly)
-            .Bool(prop::RightClickSelect, &T::RightClickSelect, &T::SetRightClickSelect)
-            .Bool(prop::RowSelect, &T::RowSelect, &T::SetRowSelect)
-            .Bool(prop::ShowButtons, &T::ShowButtons, &T::SetShowButtons)
-            .Bool(prop::ShowLines, &T::ShowLines, &T::SetShowLines)
-            .Bool(prop::ShowRoot, &T::ShowRoot, &T::SetShowRoot)
-            .Enum(prop::SortType, SortTypeType, &T::SortType, &T::SetSortType)
-            .Bool(prop::ToolTips, &T::ToolTips, &T::SetToolTips);
-        return b.Build();
-    }();
-    return *info;
-}
+TAMARIN_CLASS_INFO(TTreeView, TWinControl, "ComCtrls", TTREEVIEW_PROPERTIES)
 
 TTreeView::TTreeView(TComponent* owner) : TWinControl(owner), items_(std::make_unique<TTreeNodes>(this)) {
     InitBounds(0, 0, 121, 97);
@@ -157,19 +124,3 @@ void TTreeView::SetItems(TTreeNodes* value) {
     if (value) items_->Assign(*value);
 }
 
-TAMARIN_SETTER(TTreeView, AutoExpand, bool, autoExpand_)
-TAMARIN_SETTER(TTreeView, Indent, int, indent_)
-TAMARIN_SETTER(TTreeView, ReadOnly, bool, readOnly_)
-TAMARIN_SETTER(TTreeView, RowSelect, bool, rowSelect_)
-TAMARIN_SETTER(TTreeView, ShowButtons, bool, showButtons_)
-TAMARIN_SETTER(TTreeView, ShowLines, bool, showLines_)
-TAMARIN_SETTER(TTreeView, ShowRoot, bool, showRoot_)
-TAMARIN_SETTER(TTreeView, HideSelection, bool, hideSelection_)
-TAMARIN_SETTER(TTreeView, ToolTips, bool, toolTips_)
-TAMARIN_SETTER(TTreeView, HotTrack, bool, hotTrack_)
-TAMARIN_SETTER(TTreeView, MultiSelect, bool, multiSelect_)
-TAMARIN_SETTER(TTreeView, SortType, TSortType, sortType_)
-TAMARIN_SETTER(TTreeView, BorderStyle, TBorderStyle, borderStyle_)
-TAMARIN_SETTER(TTreeView, MultiSelectStyle, uint32_t, multiSelectStyle_)
-TAMARIN_SETTER(TTreeView, ChangeDelay, int, changeDelay_)
-TAMARIN_SETTER(TTreeView, RightClickSelect, bool, rightClickSelect_)

@@ -65,68 +65,41 @@ private:
     int updateCount_ = 0;
 };
 
-enum class TSortType { stNone, stData, stText, stBoth };
-extern const EnumInfo SortTypeType;
-enum class TMultiSelectStyles { msControlSelect, msShiftSelect, msVisibleOnly, msSiblingOnly };
-extern const EnumInfo MultiSelectStyleType;
+TAMARIN_ENUM(TSortType, SortTypeType, stNone, stData, stText, stBoth);
+TAMARIN_ENUM(TMultiSelectStyles, MultiSelectStyleType, msControlSelect, msShiftSelect, msVisibleOnly, msSiblingOnly);
+
+// TTreeView's published properties.
+#define TTREEVIEW_PROPERTIES(P)                                                                                               \
+    P(creatable)                                                                                                              \
+    P(group, Control)                                                                                                         \
+    P(group, Tab)                                                                                                             \
+    P(plain, bool, AutoExpand, autoExpand_, false)                                                                            \
+    P(plain, TBorderStyle, BorderStyle, borderStyle_, TBorderStyle::bsSingle, BorderStyleType)                                \
+    P(plain, int, ChangeDelay, changeDelay_, 0)                                                                               \
+    P(plain, bool, HideSelection, hideSelection_, true)                                                                       \
+    P(plain, bool, HotTrack, hotTrack_, false)                                                                                \
+    P(plain, int, Indent, indent_, 19)                                                                                        \
+    P(publish, Items)                                                                                                         \
+    P(plain, bool, MultiSelect, multiSelect_, false)                                                                          \
+    P(plain, uint32_t, MultiSelectStyle, multiSelectStyle_, SetOf(TMultiSelectStyles::msControlSelect), MultiSelectStyleType) \
+    P(plain, bool, ReadOnly, readOnly_, false)                                                                                \
+    P(plain, bool, RightClickSelect, rightClickSelect_, false)                                                                \
+    P(plain, bool, RowSelect, rowSelect_, false)                                                                              \
+    P(plain, bool, ShowButtons, showButtons_, true)                                                                           \
+    P(plain, bool, ShowLines, showLines_, true)                                                                               \
+    P(plain, bool, ShowRoot, showRoot_, true)                                                                                 \
+    P(plain, TSortType, SortType, sortType_, TSortType::stNone, SortTypeType)                                                 \
+    P(plain, bool, ToolTips, toolTips_, true)
 
 class TTreeView : public TWinControl {
-    TAMARIN_CLASS(TTreeView)
+    TAMARIN_CLASS(TTreeView, TTREEVIEW_PROPERTIES)
 public:
     explicit TTreeView(TComponent* owner);
     ~TTreeView() override;
     TTreeNodes* Items() const { return items_.get(); }
     void SetItems(TTreeNodes* value);
-    bool AutoExpand() const { return autoExpand_; }
-    void SetAutoExpand(bool value);
-    int Indent() const { return indent_; }
-    void SetIndent(int value);
-    bool ReadOnly() const { return readOnly_; }
-    void SetReadOnly(bool value);
-    bool RowSelect() const { return rowSelect_; }
-    void SetRowSelect(bool value);
-    bool ShowButtons() const { return showButtons_; }
-    void SetShowButtons(bool value);
-    bool ShowLines() const { return showLines_; }
-    void SetShowLines(bool value);
-    bool ShowRoot() const { return showRoot_; }
-    void SetShowRoot(bool value);
-    bool HideSelection() const { return hideSelection_; }
-    void SetHideSelection(bool value);
-    bool ToolTips() const { return toolTips_; }
-    void SetToolTips(bool value);
-    bool HotTrack() const { return hotTrack_; }
-    void SetHotTrack(bool value);
-    bool MultiSelect() const { return multiSelect_; }
-    void SetMultiSelect(bool value);
-    uint32_t MultiSelectStyle() const { return multiSelectStyle_; }
-    void SetMultiSelectStyle(uint32_t value);
-    TSortType SortType() const { return sortType_; }
-    void SetSortType(TSortType value);
-    int ChangeDelay() const { return changeDelay_; }
-    void SetChangeDelay(int value);
-    bool RightClickSelect() const { return rightClickSelect_; }
-    void SetRightClickSelect(bool value);
-    TBorderStyle BorderStyle() const { return borderStyle_; }
-    void SetBorderStyle(TBorderStyle value);
 
 private:
     friend class TTreeNodes;
     std::unique_ptr<TTreeNodes> items_;
-    bool autoExpand_ = false;
-    int indent_ = 19;
-    bool readOnly_ = false;
-    bool rowSelect_ = false;
-    bool showButtons_ = true;
-    bool showLines_ = true;
-    bool showRoot_ = true;
-    bool hideSelection_ = true;
-    bool toolTips_ = true;
-    bool hotTrack_ = false;
-    bool multiSelect_ = false;
-    uint32_t multiSelectStyle_ = 1u;  // msControlSelect
-    TSortType sortType_ = TSortType::stNone;
-    int changeDelay_ = 0;
-    bool rightClickSelect_ = false;
-    TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
 };

@@ -2,6 +2,17 @@
 
 #include <mutex>
 
+std::vector<std::string> EnumMemberNames(const char* members) {
+    std::vector<std::string> names(1);
+    for (const char* c = members; *c; ++c) {
+        if (*c == ',')
+            names.emplace_back();
+        else if (*c != ' ')
+            names.back() += *c;
+    }
+    return names;
+}
+
 int EnumInfo::Find(std::string_view member) const {
     for (size_t i = 0; i < members.size(); ++i)
         if (SameText(members[i], member)) return static_cast<int>(i);

@@ -29,6 +29,13 @@ struct EnumInfo {
 };
 extern const EnumInfo BooleanType;
 
+// The names of an enumeration's members as the preprocessor spells them ("a, b, c").
+std::vector<std::string> EnumMemberNames(const char* members);
+// An enumeration and its EnumInfo, its members written once.
+#define TAMARIN_ENUM(Type, Info, ...) \
+    enum class Type { __VA_ARGS__ };  \
+    inline const EnumInfo Info { #Type, EnumMemberNames(#__VA_ARGS__) }
+
 // An integer type's table from identifiers to values (colour and character-set names).
 struct IdentInfo {
     std::string name;
@@ -251,103 +258,72 @@ public:
         return *this;
     }
 
-    // Accessors may be members of T or of any base class C of T.
-    template <class C, class V, class A>
-    ClassBuilder& Integer(const char* name, V (C::*get)() const, void (C::*set)(A),
-                          const IdentInfo* idents = nullptr) {
-        PropInfo& p = Ordinal<C, V>(name, PropKind::Integer, get);
-        p.identTable = idents;
-        p.setOrdinal = {Erase(set), &thunk::Set<A, int64_t>};
+    // A property of any kind, the kind read from the getter's type: bool, an
+    // enumeration (given its EnumInfo), a set (uint32_t, given its member type's
+    // EnumInfo), an integer (optionally given its IdentInfo table), char, int64_t,
+    // double, std::string, std::u16string, a pointer to an object, an event or a
+    // variant. Without a setter it is read-only. TAMARIN_PROPERTIES lists call it.
+    template <class C, class V, class... Info>
+    ClassBuilder& Publish(const char* name, V (C::*get)() const, const Info&... info) {
+        using R = std::decay_t<V>;
+        PropInfo& p = Add(name, KindOf<R, Info...>());
+        (Describe(p, info), ...);
+        const AnyMethod getter = Erase(get);
+        if constexpr (std::is_same_v<R, bool>) {
+            p.enumType = &BooleanType;
+            p.getOrdinal = {getter, &thunk::GetOrdinal<V>};
+        } else if constexpr (std::is_same_v<R, char>) {
+            p.getOrdinal = {getter, &thunk::GetChar};
+        } else if constexpr (std::is_integral_v<R> || std::is_enum_v<R>) {
+            p.getOrdinal = {getter, &thunk::GetOrdinal<V>};
+        } else if constexpr (std::is_same_v<R, double>) {
+            p.getFloat = {getter, &thunk::Get<double>};
+        } else if constexpr (std::is_same_v<R, std::string>) {
+            p.getString = {getter, &thunk::GetCopy<V>};
+        } else if constexpr (std::is_same_v<R, std::u16string>) {
+            p.getWide = {getter, &thunk::GetCopy<V>};
+        } else if constexpr (std::is_pointer_v<R>) {
+            p.objectClass = &std::remove_pointer_t<R>::StaticClass();
+            p.getObject = {getter, &thunk::GetObject<std::remove_pointer_t<R>>};
+        } else if constexpr (std::is_same_v<R, TNotifyEvent>) {
+            static_assert(std::is_same_v<V, const TNotifyEvent&>, "an event's getter returns a const reference");
+            p.eventAssigned = {getter, &thunk::EventAssigned};
+        } else {
+            static_assert(std::is_same_v<R, Variant>, "a getter of a type no property kind holds");
+            p.getVariant = {getter, &thunk::GetCopy<V>};
+        }
         return *this;
     }
-    template <class C, class V>
-    ClassBuilder& ReadOnlyInteger(const char* name, V (C::*get)() const) {
-        Ordinal<C, V>(name, PropKind::Integer, get);
+    template <class C, class V, class S, class A, class... Info>
+    ClassBuilder& Publish(const char* name, V (C::*get)() const, void (S::*set)(A), const Info&... info) {
+        using R = std::decay_t<V>;
+        Publish(name, get, info...);
+        PropInfo& p = LastAdded();
+        const AnyMethod setter = Erase(set);
+        if constexpr (std::is_same_v<R, char>) {
+            p.setOrdinal = {setter, &thunk::SetChar};
+        } else if constexpr (std::is_integral_v<R> || std::is_enum_v<R>) {
+            p.setOrdinal = {setter, &thunk::Set<A, int64_t>};
+        } else if constexpr (std::is_same_v<R, double>) {
+            p.setFloat = {setter, &thunk::Set<double, double>};
+        } else if constexpr (std::is_same_v<R, std::string>) {
+            p.setString = {setter, &thunk::Set<A, const std::string&>};
+        } else if constexpr (std::is_same_v<R, std::u16string>) {
+            p.setWide = {setter, &thunk::Set<A, const std::u16string&>};
+        } else if constexpr (std::is_pointer_v<R>) {
+            static_assert(std::is_same_v<A, R>, "an object's setter takes the getter's pointer");
+            p.setObject = {setter, &thunk::SetObject<std::remove_pointer_t<R>>};
+        } else if constexpr (std::is_same_v<R, TNotifyEvent>) {
+            static_assert(std::is_same_v<A, TNotifyEvent>, "an event's setter takes the handler by value");
+            p.setEvent = {setter, &thunk::SetEvent};
+        } else {
+            p.setVariant = {setter, &thunk::Set<A, const Variant&>};
+        }
         return *this;
     }
-    template <class C>
-    ClassBuilder& Int64(const char* name, int64_t (C::*get)() const, void (C::*set)(int64_t)) {
-        Ordinal<C, int64_t>(name, PropKind::Int64, get).setOrdinal = {Erase(set), &thunk::Set<int64_t, int64_t>};
-        return *this;
-    }
-    template <class C>
-    ClassBuilder& Char(const char* name, char (C::*get)() const, void (C::*set)(char)) {
-        PropInfo& p = Add(name, PropKind::Char);
-        p.getOrdinal = {Erase(get), &thunk::GetChar};
-        p.setOrdinal = {Erase(set), &thunk::SetChar};
-        return *this;
-    }
-    template <class C, class E>
-    ClassBuilder& Enum(const char* name, const EnumInfo& type, E (C::*get)() const, void (C::*set)(E)) {
-        PropInfo& p = Ordinal<C, E>(name, PropKind::Enumeration, get);
-        p.enumType = &type;
-        p.setOrdinal = {Erase(set), &thunk::Set<E, int64_t>};
-        return *this;
-    }
-    template <class C>
-    ClassBuilder& Bool(const char* name, bool (C::*get)() const, void (C::*set)(bool)) {
-        return Enum(name, BooleanType, get, set);
-    }
-    template <class C>
-    ClassBuilder& Set(const char* name, const EnumInfo& memberType, uint32_t (C::*get)() const,
-                      void (C::*set)(uint32_t)) {
-        PropInfo& p = Ordinal<C, uint32_t>(name, PropKind::Set, get);
-        p.enumType = &memberType;
-        p.setOrdinal = {Erase(set), &thunk::Set<uint32_t, int64_t>};
-        return *this;
-    }
-    template <class C>
-    ClassBuilder& Float(const char* name, double (C::*get)() const, void (C::*set)(double)) {
-        PropInfo& p = Add(name, PropKind::Float);
-        p.getFloat = {Erase(get), &thunk::Get<double>};
-        p.setFloat = {Erase(set), &thunk::Set<double, double>};
-        return *this;
-    }
-    template <class C>
-    ClassBuilder& String(const char* name, const std::string& (C::*get)() const,
-                         void (C::*set)(const std::string&)) {
-        PropInfo& p = Add(name, PropKind::String);
-        p.getString = {Erase(get), &thunk::GetCopy<const std::string&>};
-        p.setString = {Erase(set), &thunk::Set<const std::string&, const std::string&>};
-        return *this;
-    }
-    template <class C>
-    ClassBuilder& WideString(const char* name, const std::u16string& (C::*get)() const,
-                             void (C::*set)(const std::u16string&)) {
-        PropInfo& p = Add(name, PropKind::WideString);
-        p.getWide = {Erase(get), &thunk::GetCopy<const std::u16string&>};
-        p.setWide = {Erase(set), &thunk::Set<const std::u16string&, const std::u16string&>};
-        return *this;
-    }
-    // An object property; V is the class its value must have. The setter receives
-    // an object already checked to be a V (or null). Without a setter it is read-only.
-    template <class C, class V>
-    ClassBuilder& Object(const char* name, V* (C::*get)() const) {
-        PropInfo& p = Add(name, PropKind::Object);
-        p.objectClass = &V::StaticClass();
-        p.getObject = {Erase(get), &thunk::GetObject<V>};
-        return *this;
-    }
-    template <class C, class V, class S>
-    ClassBuilder& Object(const char* name, V* (C::*get)() const, void (S::*set)(V*)) {
-        Object(name, get);
-        LastAdded().setObject = {Erase(set), &thunk::SetObject<V>};
-        return *this;
-    }
-    template <class C>
-    ClassBuilder& Event(const char* name, const TNotifyEvent& (C::*get)() const, void (C::*set)(TNotifyEvent)) {
-        PropInfo& p = Add(name, PropKind::Event);
-        p.eventAssigned = {Erase(get), &thunk::EventAssigned};
-        p.setEvent = {Erase(set), &thunk::SetEvent};
-        return *this;
-    }
-    template <class C>
-    ClassBuilder& VariantProp(const char* name, const Variant& (C::*get)() const, void (C::*set)(const Variant&)) {
-        PropInfo& p = Add(name, PropKind::Variant);
-        p.getVariant = {Erase(get), &thunk::GetCopy<const Variant&>};
-        p.setVariant = {Erase(set), &thunk::Set<const Variant&, const Variant&>};
-        return *this;
-    }
+    // A group of properties that several classes publish alike.
+    ClassBuilder& Include(ClassBuilder& (*group)(ClassBuilder&)) { return group(*this); }
+
     // A published field of a form class, a member of type F*.
     template <class F>
     ClassBuilder& Field(const char* name, F* T::*member) {
@@ -362,16 +338,103 @@ private:
         static_assert(std::is_base_of_v<C, T>, "an accessor of a class that T does not derive from");
         return thunk::Erase(method);
     }
-    template <class C, class V>
-    PropInfo& Ordinal(const char* name, PropKind kind, V (C::*get)() const) {
-        PropInfo& p = Add(name, kind);
-        p.getOrdinal = {Erase(get), &thunk::GetOrdinal<V>};
-        return p;
+    template <class R, class... Info>
+    static constexpr PropKind KindOf() {
+        constexpr bool set = (std::is_same_v<Info, EnumInfo> || ...);
+        if constexpr (std::is_same_v<R, bool> || std::is_enum_v<R>) return PropKind::Enumeration;
+        else if constexpr (std::is_same_v<R, char>) return PropKind::Char;
+        else if constexpr (std::is_same_v<R, int64_t>) return PropKind::Int64;
+        else if constexpr (std::is_integral_v<R>) return set ? PropKind::Set : PropKind::Integer;
+        else if constexpr (std::is_same_v<R, double>) return PropKind::Float;
+        else if constexpr (std::is_same_v<R, std::string>) return PropKind::String;
+        else if constexpr (std::is_same_v<R, std::u16string>) return PropKind::WideString;
+        else if constexpr (std::is_pointer_v<R>) return PropKind::Object;
+        else if constexpr (std::is_same_v<R, TNotifyEvent>) return PropKind::Event;
+        else return PropKind::Variant;
     }
+    static void Describe(PropInfo& p, const EnumInfo& type) { p.enumType = &type; }
+    static void Describe(PropInfo& p, const IdentInfo* idents) { p.identTable = idents; }
 };
 
-// Declares the class information of a class derived from TObject.
-#define TAMARIN_CLASS(Name)                                                       \
+// A class's published properties are one list, a macro LIST(P) of entries P(form, ...):
+//   P(plain, Type, Name, member, initial[, info])   the member, its getter and a setter
+//       that stores a value that differs and announces prop::Name;
+//   P(custom, Type, Name, member, initial[, info])  the member and its getter; the setter,
+//       which has more to do, is declared here and written in the class's source;
+//   P(derived, Type, Name[, info])                  getter and setter declared here, written
+//       in the source (a value kept elsewhere);
+//   P(publish, Name[, info])                        a getter and setter written by hand
+//       (an ancestor's, or one with more to it than a member);
+//   P(readonly, Name[, info])                       a getter written by hand, no setter;
+//   P(event, Name, member)                          a handler: member, getter and setter;
+//   P(group, Name)                                  the properties Add<Name>Properties adds;
+//   P(creatable)                                    the loader may create the class by name.
+// info is the EnumInfo of an enumeration or a set's members, or an integer's IdentInfo
+// table. TAMARIN_PROPERTIES(LIST) in the class body declares what the entries declare
+// (it leaves the body private); TAMARIN_CLASS_INFO in the source registers them.
+#define TAMARIN_PROPERTIES(LIST) LIST(TAMARIN_DECLARE_) private:
+#define TAMARIN_DECLARE_(form, ...) TAMARIN_DECLARE_##form(__VA_ARGS__)
+#define TAMARIN_DECLARE_plain(Type, Name, member, initial, ...)                 \
+public:                                                                          \
+    PropArg<Type> Name() const { return member; }                               \
+    void Set##Name(PropArg<Type> value) {                                        \
+        if (::Assign(member, value)) Changed(prop::Name);                        \
+    }                                                                            \
+                                                                                 \
+private:                                                                         \
+    Type member = initial;
+#define TAMARIN_DECLARE_custom(Type, Name, member, initial, ...) \
+public:                                                           \
+    PropArg<Type> Name() const { return member; }                \
+    void Set##Name(PropArg<Type> value);                          \
+                                                                  \
+private:                                                          \
+    Type member = initial;
+#define TAMARIN_DECLARE_derived(Type, Name, ...) \
+public:                                           \
+    PropArg<Type> Name() const;                   \
+    void Set##Name(PropArg<Type> value);
+#define TAMARIN_DECLARE_readonly(...)
+#define TAMARIN_DECLARE_publish(...)
+#define TAMARIN_DECLARE_event(Name, member)                                      \
+public:                                                                          \
+    const TNotifyEvent& Name() const { return member; }                          \
+    void Set##Name(TNotifyEvent handler) { member = std::move(handler); }        \
+                                                                                 \
+private:                                                                         \
+    TNotifyEvent member;
+#define TAMARIN_DECLARE_group(...)
+#define TAMARIN_DECLARE_creatable(...)
+
+// The builder calls of a list's entries, for the class T.
+#define TAMARIN_REGISTER(LIST) LIST(TAMARIN_REGISTER_)
+#define TAMARIN_REGISTER_(form, ...) TAMARIN_REGISTER_##form(__VA_ARGS__)
+#define TAMARIN_REGISTER_plain(Type, Name, member, initial, ...) \
+    .Publish(prop::Name, &T::Name, &T::Set##Name, ##__VA_ARGS__)
+#define TAMARIN_REGISTER_custom TAMARIN_REGISTER_plain
+#define TAMARIN_REGISTER_derived(Type, Name, ...) .Publish(prop::Name, &T::Name, &T::Set##Name, ##__VA_ARGS__)
+#define TAMARIN_REGISTER_readonly(Name, ...) .Publish(prop::Name, &T::Name, ##__VA_ARGS__)
+#define TAMARIN_REGISTER_publish(Name, ...) .Publish(prop::Name, &T::Name, &T::Set##Name, ##__VA_ARGS__)
+#define TAMARIN_REGISTER_event(Name, member) .Publish(prop::Name, &T::Name, &T::Set##Name)
+#define TAMARIN_REGISTER_group(Name) .Include(&Add##Name##Properties<T>)
+#define TAMARIN_REGISTER_creatable() .Creatable()
+
+// The class information of Class, under its own name, with its parent's and its unit.
+#define TAMARIN_CLASS_INFO(Class, Parent, Unit, LIST)                                                 \
+    const ClassInfo& Class::StaticClass() {                                                           \
+        using T = Class;                                                                              \
+        static const auto info = ClassBuilder<T>(#Class, &Parent::StaticClass(), Unit) LIST(TAMARIN_REGISTER_).Build(); \
+        return *info;                                                                                 \
+    }
+// A list with no entries.
+#define TAMARIN_NO_PROPERTIES(P)
+
+// Declares the class information of a class derived from TObject, and with a second
+// argument what its list of properties declares (TAMARIN_PROPERTIES).
+#define TAMARIN_CLASS(...) TAMARIN_CLASS_PICK(__VA_ARGS__, TAMARIN_CLASS_LISTED, TAMARIN_CLASS_ONLY, )(__VA_ARGS__)
+#define TAMARIN_CLASS_PICK(name, list, chosen, ...) chosen
+#define TAMARIN_CLASS_LISTED(Name, LIST) TAMARIN_CLASS_ONLY(Name) TAMARIN_PROPERTIES(LIST)
+#define TAMARIN_CLASS_ONLY(Name)                                                  \
 public:                                                                           \
     static const ClassInfo& StaticClass();                                        \
     const ClassInfo& ClassType() const override { return Name::StaticClass(); }   \

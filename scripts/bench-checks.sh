@@ -33,7 +33,7 @@ x86_32_probe
 export TAMARIN_SET_UP=1
 "$root/scripts/build.sh" --only x86_64 Tamarin1 tamarin-inspect >/dev/null
 trap wine_env_stop EXIT
-wine_env_init "$out" x86_64 run
+wine_env_init "$out" x86_64
 wine_display_start
 wine_server_start
 program="Z:${out//\//\\}\\x86_64\\Tamarin1.exe"

@@ -2,8 +2,8 @@
 # The inspector under each platform setting (scripts/inspect.sh --matrix): 96, 120 and
 # 144 pixels per inch with no window manager, a window manager (openbox, the window
 # managed) and Wine's own desktop window; each at rest, with --behaviour and with
-# --motion 101 --steps N. Every run is in a prefix copy and on a display of its own
-# (the prefixes this script starts from are left as they are). Writes
+# --motion 101 --steps N. Every run is in a prefix variant of its own with the
+# setting's settings (scripts/wine-prefix.sh), on a display of its own. Writes
 # build/artifacts/matrix/index.html (one row per setting, its counts, links to each
 # run's report), prints the same table and ends with the number of settings that had
 # a difference (0: none had one).
@@ -19,7 +19,6 @@ if [ "${1:-}" = --steps ]; then
 fi
 [ $# -eq 0 ] || { echo "usage: scripts/inspect.sh [--twin] --matrix [--steps N]" >&2; exit 2; }
 source "$root/scripts/wine-env.sh"
-source "$root/scripts/wine-dpi.sh"
 x86_32_probe --quiet
 "$root/scripts/build.sh" --only "$arch" Tamarin1 tamarin-inspect on_desktop >/dev/null || exit 1
 command -v openbox >/dev/null || { echo "inspect: openbox is missing (scripts/setup.sh installs it)" >&2; exit 1; }
@@ -48,19 +47,14 @@ inspect_once() {  # setting, mode, command before the inspector...
     >"$dir.txt" 2>"$dir.err"
   echo $? >"$dir.code"
 }
-# As inspect_once, in a copy of the current prefix on the current display.
-in_copy() {  # setting, mode, command before the inspector...
-  local copy code=0
-  copy=$(mktemp -d "$WINEPREFIX.matrix-XXXXXX") && wine_prefix_copy "$WINEPREFIX" "$copy" || return 1
-  WINEPREFIX=$copy TAMARIN_ISOLATED=1 inspect_once "$@" || code=$?
-  WINEPREFIX=$copy wine_server_command -k >/dev/null 2>&1 || true
-  WINEPREFIX=$copy wine_server_command -w >/dev/null 2>&1 || true
-  rm -rf "$copy"
-  return $code
+# As inspect_once, in a variant of its own with the current settings, on the current display.
+in_variant() {  # setting, mode
+  (wine_prefix_variant "$TAMARIN_WINE_SETTINGS" || exit 1
+   inspect_once "$@"
+   wine_prefix_remove "$WINEPREFIX")
 }
 on_wine_desktop() {  # setting, mode
-  wine_run "$arch" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v Matrix /d 1024x768 /f >/dev/null 2>&1 &&
-    inspect_once "$1" "$2" "$out/$arch/tests/win/desktop/on_desktop.exe" Matrix
+  inspect_once "$1" "$2" "$out/$arch/tests/win/desktop/on_desktop.exe" "$TAMARIN_WINE_DESKTOP"
 }
 
 settings=(dpi96 dpi120 dpi144 window-manager wine-desktop)
@@ -72,26 +66,24 @@ run_setting() {  # setting: each mode in turn, in a subshell of its own
   local setting=$1 mode
   case $setting in
     dpi96 | dpi120 | dpi144)
-      wine_env_init "$out" "$arch" run >/dev/null || return 1
-      [ "$setting" = dpi96 ] || wine_dpi_prefix "${setting#dpi}" >/dev/null || return 1
-      for mode in "${modes[@]}"; do wine_isolated inspect_once "$setting" "$mode"; done ;;
+      wine_env_init "$out" "$arch" "ppi=${setting#dpi}" >/dev/null || return 1
+      for mode in "${modes[@]}"; do wine_isolated "$TAMARIN_WINE_SETTINGS" inspect_once "$setting" "$mode"; done ;;
     window-manager)
-      wine_env_init "$out" "$arch" wm >/dev/null || return 1
+      wine_env_init "$out" "$arch" managed >/dev/null || return 1
       wine_display_start || return 1
       openbox >/dev/null 2>&1 &
       local manager=$!
       for _ in $(seq 100); do wine_window_manager >/dev/null && break; sleep 0.1; done
-      for mode in "${modes[@]}"; do in_copy "$setting" "$mode"; done
-      kill "$manager" "$TAMARIN_XVFB_PID" 2>/dev/null ;;
+      for mode in "${modes[@]}"; do in_variant "$setting" "$mode"; done
+      kill "$manager" 2>/dev/null ;;
     wine-desktop)
-      wine_env_init "$out" "$arch" run >/dev/null || return 1
-      for mode in "${modes[@]}"; do wine_isolated on_wine_desktop "$setting" "$mode"; done ;;
+      wine_env_init "$out" "$arch" desktop=1024x768 >/dev/null || return 1
+      for mode in "${modes[@]}"; do wine_isolated "$TAMARIN_WINE_SETTINGS" on_wine_desktop "$setting" "$mode"; done ;;
   esac
+  wine_env_stop
 }
-# The prefixes each setting copies from, made one after the other before they run side
-# by side.
-(wine_env_init "$out" "$arch" run && wine_dpi_prefix 120 && wine_dpi_prefix 144) >/dev/null || exit 1
-wine_env_init "$out" "$arch" wm >/dev/null || exit 1
+# The base prefix every setting's variants are made from, made before they run side by side.
+(wine_env_init "$out" "$arch" >/dev/null && wine_env_stop) || exit 1
 pids=()
 for setting in "${settings[@]}"; do
   (run_setting "$setting") &

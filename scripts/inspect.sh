@@ -29,7 +29,7 @@ wine_release_ready inspect "$arch" "scripts/inspect.sh --twin checks the x86-64 
 
 trap wine_env_stop EXIT
 wine_display_choose tamarin-inspect
-wine_env_init "$out" "$arch" "$TAMARIN_DISPLAY_USE"
+wine_env_init "$out" "$arch" "$TAMARIN_DISPLAY_SETTINGS"
 wine_server_start
 
 program="Z:${out//\//\\}\\$arch\\Tamarin1.exe"

@@ -7,14 +7,14 @@
 # that one program. Each stage is named as it starts.
 # With a DISPLAY the window opens there and the script waits until it is closed; where a
 # window manager runs there, the window is the manager's to decorate, move and close
-# (a prefix of its own, build/wineprefix-desktop-ARCH, with Wine's managed windows).
-# Without one: a virtual display, a screenshot of the main window's own rectangle,
-# then the window is closed with Alt+F4 as a user would, and the exit code is printed.
-# Where no window manager runs, Wine draws the frame, in build/wineprefix-run-ARCH
-# (apart from the tests' prefixes, which are never used here).
+# (a variant of the prefix with Wine's managed windows). Without one: a virtual display,
+# a screenshot of the main window's own rectangle, then the window is closed with
+# Alt+F4 as a user would, and the exit code is printed. Where no window manager runs,
+# Wine draws the frame. Each run has a prefix variant of its own (scripts/wine-prefix.sh),
+# removed at its end.
 # `run.sh --desktop WxH` starts it inside a Wine desktop window of that size.
 # Either way the script ends with the program's exit code, and ends only what it
-# started: another run's program in the same prefix runs on.
+# started: another run's program runs on.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${TAMARIN_BUILD:-$root/build}
@@ -49,18 +49,17 @@ echo "== $started: $exe"
 trap wine_env_stop EXIT
 # The prefix: managed windows only where a window manager runs to manage them.
 wine_display_choose Tamarin1
-wine_env_init "$out" "$arch" "$TAMARIN_DISPLAY_USE"   # names its stage: the Wine prefix
+settings=$TAMARIN_DISPLAY_SETTINGS
+[ -z "$desktop" ] || settings+="${settings:+,}desktop=$desktop"
+wine_env_init "$out" "$arch" "$settings"   # names its stage: the Wine prefix
 wine_server_start
 
 command=("$exe" "$@")
 if [ -n "$desktop" ]; then
-  # A desktop of each size (its name says it), whose window Wine's explorer opens when
+  # A desktop of that size (its name says it), whose window Wine's explorer opens when
   # the first program starts there; the program's own exit code comes back.
-  name="Tamarin1-$desktop"
-  wine_run "$arch" reg add 'HKCU\Software\Wine\Explorer\Desktops' /v "$name" /d "$desktop" /f >/dev/null ||
-    { echo "run: the size of the desktop $name cannot be written to $WINEPREFIX's registry" >&2; exit 1; }
-  command=("$out/$arch/tests/win/desktop/on_desktop.exe" "$name" "${command[@]}")
-  echo "== inside Wine's desktop window \"$name - Wine desktop\" ($desktop)"
+  command=("$out/$arch/tests/win/desktop/on_desktop.exe" "$TAMARIN_WINE_DESKTOP" "${command[@]}")
+  echo "== inside Wine's desktop window \"$TAMARIN_WINE_DESKTOP - Wine desktop\" ($desktop)"
 fi
 
 if [ -z "${TAMARIN_XVFB_PID:-}" ]; then

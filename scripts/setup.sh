@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the build and the tests need. Idempotent: quiet and quick when all is present.
 # Only names that every current Debian release has; then 32-bit Wine (architecture i386)
-# and QEMU's user-mode emulator.
+# and QEMU's user-mode emulator. The Japanese faces beyond Ume (the ones a Japanese
+# desktop brings) are installed so that every run shows the prefixes' faces pinned
+# against them, and so that the taller face's variant has its face (Noto Sans CJK JP).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 
@@ -10,6 +12,7 @@ packages=(
   g++-mingw-w64-i686 g++-mingw-w64-x86-64 mingw-w64-tools
   googletest libbenchmark-dev nlohmann-json3-dev
   wine64 fonts-wine xvfb xdotool x11-utils imagemagick fonts-horai-umefont
+  fonts-noto-cjk fonts-ipafont-gothic fonts-vlgothic
   openbox wmctrl
   chromium nodejs
   python3 locales

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the host tests (sanitizers on, then again as
 # 32-bit x86, natively where this machine runs it, else under the emulator), the
-# Windows-side tests of each tree under Wine in a prefix of its own on a private
-# virtual display (the release under 32-bit Wine, natively or through the emulator,
+# Windows-side tests of each tree under Wine, each in a variant of the tree's prefix on
+# a private virtual display (the release under 32-bit Wine, natively or through the emulator,
 # then the x86-64 twin), the fuzz targets for a bounded time, and the bundle's check
 # (scripts/package.sh --check: built again in another folder, the same bytes) and its
 # guide, followed as it stands from the unzipped bundle (tests/bundle). Ends with
@@ -33,7 +33,7 @@ run_ctest() {  # label, tree, ctest arguments...
 }
 
 # Tests run side by side, each Windows-side test program on a display and in a prefix
-# copy of its own. The two Windows trees run at once, so each takes half the cores
+# variant of its own. The two Windows trees run at once, so each takes half the cores
 # (TAMARIN_TEST_JOBS sets another number): with as many tests as cores in each tree,
 # some fifty Wine programs started at once and tests that give real input lost it.
 jobs=${TAMARIN_TEST_JOBS:-$(( $(nproc) / 2 > 1 ? $(nproc) / 2 : 1 ))}
@@ -63,11 +63,11 @@ for arch in $(wine_architectures); do
   (
     export TAMARIN_ARTIFACTS="$out/artifacts/$arch"
     mkdir -p "$TAMARIN_ARTIFACTS"
-    # No server runs on the tree's prefix: each test copies it, and a server there
-    # rewrites its registry while a copy is read.
+    # Each test takes a variant of the tree's base prefix of its own.
     wine_env_init "$out" "$arch" || exit 125
     code=0
     ctest --test-dir "$out/$arch" --no-tests=error --output-on-failure -j"$jobs" || code=$?
+    wine_env_stop
     exit $code
   ) >"$logs/$arch.log" 2>&1 &
   tree_pid[$arch]=$!

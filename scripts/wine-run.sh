@@ -7,10 +7,10 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
 [ $# -ge 2 ] || { echo "usage: $0 i686|x86_64 PROGRAM [ARGUMENTS...]" >&2; exit 125; }
 # TAMARIN_TEST_ISOLATION=1 (scripts/test.sh sets it, so ctest may run tests side by side):
-# each program started here gets its own display and prefix copy; what it starts
-# in turn runs there.
+# each program started here gets its own display and a variant of its own with the
+# settings of the current one; what it starts in turn runs there.
 if [ "${TAMARIN_TEST_ISOLATION:-}" = 1 ] && [ -z "${TAMARIN_ISOLATED:-}" ]; then
-  wine_isolated wine_run "$@"
+  wine_isolated "${TAMARIN_WINE_SETTINGS:-}" wine_run "$@"
 else
   wine_run "$@"
 fi

@@ -6,7 +6,7 @@
 # the namespace changes. A step that fails says which, and ends with 125.
 #   x86-32-namespace.sh command...     (TAMARIN_QEMU_I386: the emulator's path)
 set -uo pipefail
-source "$(dirname "${BASH_SOURCE[0]}")/wine-env.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/x86-32.sh"
 fail() { echo "x86-32-namespace: $*" >&2; exit 125; }
 
 qemu=${TAMARIN_QEMU_I386:-}

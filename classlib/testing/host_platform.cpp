@@ -2,6 +2,8 @@
 
 #include "text/ascii.h"
 
+namespace test_hooks {
+
 std::optional<std::vector<uint8_t>> HostPlatform::FindFormResource(const std::string& className) {
     auto it = resources_.find(UpperAscii(className));
     if (it == resources_.end()) return std::nullopt;
@@ -11,3 +13,5 @@ std::optional<std::vector<uint8_t>> HostPlatform::FindFormResource(const std::st
 void HostPlatform::AddFormResource(const std::string& name, std::vector<uint8_t> bytes) {
     resources_[UpperAscii(name)] = std::move(bytes);
 }
+
+}  // namespace test_hooks

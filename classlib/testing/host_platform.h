@@ -1,6 +1,7 @@
 // A platform for the test programs on any system: 96 pixels per inch, a 12-pixel "0",
 // form resources from an in-memory table, date classes that register, and the clock;
-// each answer can be set. Only test programs link it (the library classlib_testing).
+// each answer can be set. Only test programs link it (the library classlib_testing), and
+// it is one of the test hooks (classlib/test_hooks.h).
 #pragma once
 
 #include <map>
@@ -9,6 +10,8 @@
 #include <vector>
 
 #include "classlib/platform.h"
+
+namespace test_hooks {
 
 class HostPlatform : public Platform {
 public:
@@ -39,3 +42,5 @@ public:
     HostPlatformScope& operator=(const HostPlatformScope&) = delete;
     HostPlatform platform;
 };
+
+}  // namespace test_hooks

@@ -192,20 +192,20 @@ HRESULT AccessibleObject::get_accDescription(VARIANT, BSTR* description) {
     return DISP_E_MEMBERNOTFOUND;
 }
 
-HRESULT AccessibleObject::get_accRole(VARIANT child, VARIANT* role) {
-    if (!role) return E_POINTER;
-    EmptyVariant(role);
+HRESULT AccessibleObject::LongOf(VARIANT child, VARIANT* out, long (AccessibleObject::*read)(long) const) {
+    if (!out) return E_POINTER;
+    EmptyVariant(out);
     TAMARIN_CHECK_CHILD(child, number);
-    SetLong(Role(number), role);
+    SetLong((this->*read)(number), out);
     return S_OK;
 }
 
+HRESULT AccessibleObject::get_accRole(VARIANT child, VARIANT* role) {
+    return LongOf(child, role, &AccessibleObject::Role);
+}
+
 HRESULT AccessibleObject::get_accState(VARIANT child, VARIANT* state) {
-    if (!state) return E_POINTER;
-    EmptyVariant(state);
-    TAMARIN_CHECK_CHILD(child, number);
-    SetLong(State(number), state);
-    return S_OK;
+    return LongOf(child, state, &AccessibleObject::State);
 }
 
 HRESULT AccessibleObject::get_accHelp(VARIANT, BSTR* help) {

@@ -84,6 +84,8 @@ protected:
 private:
     // The child number a variant names, or -1 when it names none of ours.
     long ChildOf(const VARIANT& child) const;
+    // A child's role or state (`read`), as the 32-bit integer variant the clients read.
+    HRESULT LongOf(VARIANT child, VARIANT* out, long (AccessibleObject::*read)(long) const);
 
     HWND window_;
     LONG references_ = 1;

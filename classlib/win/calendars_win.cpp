@@ -74,10 +74,7 @@ public:
 
 protected:
     void FillCreateParams(CreateParams& params) override {
-        InitCommonControlClasses(ICC_DATE_CLASSES);
-        WindowPeer::FillCreateParams(params);
-        params.className = DATETIMEPICK_CLASSW;
-        params.text.clear();
+        FillCommonControlParams(params, ICC_DATE_CLASSES, DATETIMEPICK_CLASSW);
         if (picker_.Kind() == TDateTimeKind::dtkTime) {
             params.style |= DTS_TIMEFORMAT;
         } else {
@@ -161,10 +158,7 @@ public:
 
 protected:
     void FillCreateParams(CreateParams& params) override {
-        InitCommonControlClasses(ICC_DATE_CLASSES);
-        WindowPeer::FillCreateParams(params);
-        params.className = MONTHCAL_CLASSW;
-        params.text.clear();
+        FillCommonControlParams(params, ICC_DATE_CLASSES, MONTHCAL_CLASSW);
         if (calendar_.MultiSelect()) params.style |= MCS_MULTISELECT;
         if (calendar_.WeekNumbers()) params.style |= MCS_WEEKNUMBERS;
         if (!calendar_.ShowToday()) params.style |= MCS_NOTODAY;

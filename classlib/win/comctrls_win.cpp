@@ -29,9 +29,7 @@ public:
 
 protected:
     void FillCreateParams(CreateParams& params) override {
-        InitCommonControlClasses(ICC_BAR_CLASSES | ICC_TAB_CLASSES);
-        WindowPeer::FillCreateParams(params);
-        params.className = TOOLBARCLASSNAMEW;
+        FillCommonControlParams(params, ICC_BAR_CLASSES | ICC_TAB_CLASSES, TOOLBARCLASSNAMEW, true);
         params.style |= WS_CLIPCHILDREN | CCS_NOPARENTALIGN | CCS_NORESIZE;
         params.style &= ~static_cast<DWORD>(WS_TABSTOP);
         if (bar_.Flat()) params.style |= TBSTYLE_FLAT;
@@ -107,9 +105,7 @@ public:
 
 protected:
     void FillCreateParams(CreateParams& params) override {
-        InitCommonControlClasses(ICC_BAR_CLASSES | ICC_TAB_CLASSES);
-        WindowPeer::FillCreateParams(params);
-        params.className = STATUSCLASSNAMEW;
+        FillCommonControlParams(params, ICC_BAR_CLASSES | ICC_TAB_CLASSES, STATUSCLASSNAMEW, true);
         params.style |= CCS_NOPARENTALIGN | CCS_NORESIZE;
         params.style &= ~static_cast<DWORD>(WS_TABSTOP);
         if (WantsGrip()) params.style |= SBARS_SIZEGRIP;
@@ -200,9 +196,7 @@ public:
 
 protected:
     void FillCreateParams(CreateParams& params) override {
-        InitCommonControlClasses(ICC_BAR_CLASSES | ICC_TAB_CLASSES);
-        WindowPeer::FillCreateParams(params);
-        params.className = WC_TABCONTROLW;
+        FillCommonControlParams(params, ICC_BAR_CLASSES | ICC_TAB_CLASSES, WC_TABCONTROLW, true);
         params.style |= WS_CLIPCHILDREN;
         if (pages_.MultiLine()) params.style |= TCS_MULTILINE;
         if (pages_.HotTrack()) params.style |= TCS_HOTTRACK;
@@ -272,10 +266,8 @@ protected:
             return 1;
         }
         if (message == WM_PAINT) {
-            PAINTSTRUCT paint;
-            HDC dc = BeginPaint(Handle(), &paint);
-            PaintGraphicChildren(dc);
-            EndPaint(Handle(), &paint);
+            Painting paint(Handle());
+            PaintGraphicChildren(paint.Dc());
             return 0;
         }
         return WindowPeer::WndProc(message, wParam, lParam);
@@ -412,10 +404,7 @@ public:
 
 protected:
     void FillCreateParams(CreateParams& params) override {
-        InitCommonControlClasses(ICC_BAR_CLASSES);
-        WindowPeer::FillCreateParams(params);
-        params.className = TRACKBAR_CLASSW;
-        params.text.clear();
+        FillCommonControlParams(params, ICC_BAR_CLASSES, TRACKBAR_CLASSW);
         // Always a fixed thumb length and a selection range, empty or not.
         params.style |= TBS_FIXEDLENGTH | TBS_ENABLESELRANGE;
         const bool vertical = bar_.Orientation() == TTrackBarOrientation::trVertical;
@@ -480,10 +469,7 @@ public:
 
 protected:
     void FillCreateParams(CreateParams& params) override {
-        InitCommonControlClasses(ICC_PROGRESS_CLASS);
-        WindowPeer::FillCreateParams(params);
-        params.className = PROGRESS_CLASSW;
-        params.text.clear();
+        FillCommonControlParams(params, ICC_PROGRESS_CLASS, PROGRESS_CLASSW);
         if (bar_.Smooth()) params.style |= PBS_SMOOTH;
         if (bar_.Orientation() == TProgressBarOrientation::pbVertical) params.style |= PBS_VERTICAL;
     }
@@ -517,10 +503,7 @@ public:
 
 protected:
     void FillCreateParams(CreateParams& params) override {
-        InitCommonControlClasses(ICC_UPDOWN_CLASS);
-        WindowPeer::FillCreateParams(params);
-        params.className = UPDOWN_CLASSW;
-        params.text.clear();
+        FillCommonControlParams(params, ICC_UPDOWN_CLASS, UPDOWN_CLASSW);
         if (upDown_.ArrowKeys()) params.style |= UDS_ARROWKEYS;
         if (upDown_.Orientation() == TUDOrientation::udHorizontal) params.style |= UDS_HORZ;
         if (upDown_.Wrap()) params.style |= UDS_WRAP;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "classlib/win/graphics_win.h"
+#include "classlib/win/peer_helpers.h"
 #include "classlib/win/wintext.h"
 
 namespace {
@@ -149,6 +150,14 @@ void WindowPeer::FillCreateParams(CreateParams& params) {
     if (control_.Visible()) params.style |= WS_VISIBLE;
     if (!control_.Enabled()) params.style |= WS_DISABLED;
     if (control_.TabStop()) params.style |= WS_TABSTOP;
+}
+
+void WindowPeer::FillCommonControlParams(CreateParams& params, DWORD classes, const wchar_t* className,
+                                         bool keepText) {
+    InitCommonControlClasses(classes);
+    WindowPeer::FillCreateParams(params);
+    params.className = className;
+    if (!keepText) params.text.clear();
 }
 
 RECT WindowPeer::WindowBounds() const {

@@ -15,6 +15,22 @@
 
 class WindowPeer;
 
+// A WM_PAINT's device context: begun when made, ended when gone (a paint that throws
+// ends it too).
+class Painting {
+public:
+    explicit Painting(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
+    ~Painting() { EndPaint(window_, &paint_); }
+    Painting(const Painting&) = delete;
+    Painting& operator=(const Painting&) = delete;
+    HDC Dc() const { return dc_; }
+
+private:
+    HWND window_;
+    PAINTSTRUCT paint_{};
+    HDC dc_;
+};
+
 // The peer of a control without a window of its own: drawn on its parent's surface.
 class GraphicPeer : public ControlPeer {
 public:
@@ -95,6 +111,10 @@ protected:
         HMENU menu = nullptr;
     };
     virtual void FillCreateParams(CreateParams& params);
+    // The base's parameters for a common control: its classes registered first, its
+    // window class, and no window text unless the control keeps its caption there.
+    void FillCommonControlParams(CreateParams& params, DWORD classes, const wchar_t* className,
+                                 bool keepText = false);
     // Sets what the window holds beyond its creation parameters (ranges, items...).
     virtual void AfterCreate() {}
     // Called for every property change the base does not handle itself.

@@ -72,11 +72,9 @@ protected:
                 FillClient(Handle(), reinterpret_cast<HDC>(wParam), panel_.Color());
                 return 1;
             case WM_PAINT: {
-                PAINTSTRUCT paint;
-                HDC dc = BeginPaint(Handle(), &paint);
-                PaintFrameAndCaption(dc);
-                PaintGraphicChildren(dc);
-                EndPaint(Handle(), &paint);
+                Painting paint(Handle());
+                PaintFrameAndCaption(paint.Dc());
+                PaintGraphicChildren(paint.Dc());
                 return 0;
             }
             case WM_SETTEXT: {

@@ -344,10 +344,8 @@ LRESULT FormWindowPeer::WndProc(UINT message, WPARAM wParam, LPARAM lParam) {
             FillClient(Handle(), reinterpret_cast<HDC>(wParam), form_.Color());
             return 1;
         case WM_PAINT: {
-            PAINTSTRUCT paint;
-            HDC dc = BeginPaint(Handle(), &paint);
-            PaintGraphicChildren(dc);
-            EndPaint(Handle(), &paint);
+            Painting paint(Handle());
+            PaintGraphicChildren(paint.Dc());
             return 0;
         }
         case WM_ACTIVATE:

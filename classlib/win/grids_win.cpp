@@ -85,10 +85,8 @@ protected:
             case WM_ERASEBKGND:
                 return 1;
             case WM_PAINT: {
-                PAINTSTRUCT paint;
-                HDC dc = BeginPaint(Handle(), &paint);
-                PaintCells(dc);
-                EndPaint(Handle(), &paint);
+                Painting paint(Handle());
+                PaintCells(paint.Dc());
                 return 0;
             }
             case WM_SIZE:

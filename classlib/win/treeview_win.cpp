@@ -23,10 +23,7 @@ public:
 
 protected:
     void FillCreateParams(CreateParams& params) override {
-        InitCommonControlClasses(ICC_TREEVIEW_CLASSES);
-        WindowPeer::FillCreateParams(params);
-        params.className = WC_TREEVIEWW;
-        params.text.clear();
+        FillCommonControlParams(params, ICC_TREEVIEW_CLASSES, WC_TREEVIEWW);
         if (tree_.ShowButtons()) params.style |= TVS_HASBUTTONS;
         if (tree_.ShowLines()) params.style |= TVS_HASLINES;
         if (tree_.ShowRoot()) params.style |= TVS_LINESATROOT;

@@ -16,9 +16,9 @@
 
 namespace {
 
-HostPlatform& FuzzPlatform() {
-    static HostPlatform* platform = [] {
-        auto* installed = new HostPlatform;
+test_hooks::HostPlatform& FuzzPlatform() {
+    static test_hooks::HostPlatform* platform = [] {
+        auto* installed = new test_hooks::HostPlatform;
         installed->fixedNow = 45000.5;  // the calendars read the clock; keep runs repeatable
         SetPlatform(installed);
         return installed;
@@ -34,11 +34,11 @@ HostPlatform& FuzzPlatform() {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    HostPlatform& platform = FuzzPlatform();
+    test_hooks::HostPlatform& platform = FuzzPlatform();
     platform.ClearFormResources();
     platform.AddFormResource("TFORM1", std::vector<uint8_t>(data, data + size));
 
-    const int liveBefore = LiveComponentCount();
+    const int liveBefore = test_hooks::LiveComponentCount();
     try {
         TForm1 form(nullptr);
     } catch (const Exception& error) {
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (...) {
         Fail("an error outside the Exception family", "not even a std::exception");
     }
-    const int liveAfter = LiveComponentCount();
+    const int liveAfter = test_hooks::LiveComponentCount();
     if (liveAfter != liveBefore) {
         std::fprintf(stderr, "fuzz_loader: %d components before the construction, %d after\n", liveBefore,
                      liveAfter);

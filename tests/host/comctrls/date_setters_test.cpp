@@ -31,7 +31,7 @@ struct Created {
         peer = recorder.get();
         control->SetPeer(std::move(recorder));
     }
-    HostPlatformScope scope;  // first made, last gone
+    test_hooks::HostPlatformScope scope;  // first made, last gone
     std::unique_ptr<Control> control;
     RecordingPeer* peer;
 };

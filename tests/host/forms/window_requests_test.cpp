@@ -31,7 +31,7 @@ struct RequestCase {
 };
 
 TEST(WindowRequests, EachChangeTheWindowShowsReachesThePeer) {
-    HostPlatformScope scope;
+    test_hooks::HostPlatformScope scope;
     const RequestCase cases[] = {
         {"the horizontal scroll position", [](TForm& f, TProgressBar&) { f.HorzScrollBar()->SetPosition(40); },
          "form", "HorzScrollBar"},
@@ -54,7 +54,7 @@ TEST(WindowRequests, EachChangeTheWindowShowsReachesThePeer) {
 }
 
 TEST(WindowRequests, AnEqualScrollPositionIsNotAnnounced) {
-    HostPlatformScope scope;
+    test_hooks::HostPlatformScope scope;
     std::vector<std::string> heard;
     TForm form(nullptr);
     form.SetPeer(std::make_unique<RecordingPeer>(heard));

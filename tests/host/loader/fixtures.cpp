@@ -59,10 +59,10 @@ const ClassInfo& TTestHolder::StaticClass() {
     static const auto info = [] {
         auto built = ClassBuilder<T>("TTestHolder", &TComponent::StaticClass(), "LoaderTests")
                          .Creatable()
-                         .VariantProp("Value", &T::Value, &T::SetValue)
-                         .Char("Letter", &T::Letter, &T::SetLetter)
-                         .Int64("Big", &T::Big, &T::SetBig)
-                         .WideString("Wide", &T::Wide, &T::SetWide)
+                         .Publish("Value", &T::Value, &T::SetValue)
+                         .Publish("Letter", &T::Letter, &T::SetLetter)
+                         .Publish("Big", &T::Big, &T::SetBig)
+                         .Publish("Wide", &T::Wide, &T::SetWide)
                          .Build();
         RegisterClass(*built);
         return built;

@@ -15,7 +15,7 @@
 
 const std::vector<uint8_t>& TForm1Bytes();
 
-using PlatformScope = HostPlatformScope;
+using PlatformScope = test_hooks::HostPlatformScope;
 
 // A form description: the form's record with the given entries and children.
 // Each callback writes into the writer between the record head and the list ends.

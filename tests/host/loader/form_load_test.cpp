@@ -16,7 +16,7 @@ class Form1Test : public ::testing::Test {
 protected:
     void SetUp() override {
         scope.platform.fixedNow = 45000.375;  // 2023-03-15 09:00
-        liveBefore = LiveComponentCount();
+        liveBefore = test_hooks::LiveComponentCount();
         form = ConstructForm(scope, TForm1Bytes());
     }
     PlatformScope scope;
@@ -257,7 +257,7 @@ TEST_F(Form1Test, MenuHoldsItsItemsInStoredOrder) {
 
 TEST_F(Form1Test, DestroyingAComponentClearsItsFieldAndNothingLeaks) {
     // The form, its 63 components and the menu's root item: the count sees them.
-    ASSERT_EQ(LiveComponentCount(), liveBefore + 65);
+    ASSERT_EQ(test_hooks::LiveComponentCount(), liveBefore + 65);
     delete form->Button1;
     EXPECT_EQ(form->Button1, nullptr);
     EXPECT_EQ(form->Panel1->ControlCount(), 2);
@@ -266,15 +266,15 @@ TEST_F(Form1Test, DestroyingAComponentClearsItsFieldAndNothingLeaks) {
     EXPECT_EQ(form->Menu(), nullptr);
     EXPECT_EQ(form->File1, nullptr);  // menu items go with their menu
     form.reset();
-    EXPECT_EQ(LiveComponentCount(), liveBefore);
+    EXPECT_EQ(test_hooks::LiveComponentCount(), liveBefore);
 }
 
 TEST(Form1LoadOrder, LoadedNotificationsComeFormFirstThenEachComponentAfterItsDescendants) {
     PlatformScope scope;
     std::vector<std::string> order;
-    SetLoadedObserver([&](const TComponent& c) { order.push_back(c.Name()); });
+    test_hooks::SetLoadedObserver([&](const TComponent& c) { order.push_back(c.Name()); });
     auto form = ConstructForm(scope, TForm1Bytes());
-    SetLoadedObserver(nullptr);
+    test_hooks::SetLoadedObserver(nullptr);
     const std::vector<std::string> expected = {
         "Form1", "SpeedButton1", "Image1", "Label1", "Button1", "CheckBox1", "Panel1", "Memo1", "RadioButton1",
         "RadioButton2", "GroupBox1", "ListBox1", "ComboBox1", "ScrollBar1", "BitBtn1", "StringGrid1",
@@ -289,14 +289,14 @@ TEST(Form1LoadOrder, LoadedNotificationsComeFormFirstThenEachComponentAfterItsDe
 
 TEST(Form1Missing, NoDescriptionRaisesResourceNotFoundWithTheClassName) {
     PlatformScope scope;
-    const int before = LiveComponentCount();
+    const int before = test_hooks::LiveComponentCount();
     try {
         TForm1 form(nullptr);
         FAIL() << "constructed without a description";
     } catch (const EResNotFound& e) {
         EXPECT_EQ(e.Message(), "TForm1 リソースが見つかりません");
     }
-    EXPECT_EQ(LiveComponentCount(), before);
+    EXPECT_EQ(test_hooks::LiveComponentCount(), before);
 }
 
 }  // namespace

@@ -38,7 +38,7 @@ struct ErrorCase {
     std::function<std::optional<std::vector<uint8_t>>()> description;  // nullopt: no resource
     const char* errorClass;
     std::string message;
-    std::function<void(HostPlatform&)> setup = nullptr;
+    std::function<void(test_hooks::HostPlatform&)> setup = nullptr;
 };
 
 std::string Wrapped(const std::string& object, const std::string& path, const std::string& inner) {
@@ -201,7 +201,7 @@ std::vector<ErrorCase> Cases() {
         {"date classes that cannot be registered",
          [] { return FormWithChild({"TMonthCalendar", "MonthCalendar1"}); }, "EComponentError",
          "このコントロールはバージョンが 4.70 以降の COMCTL32.DLL を必要とします。",
-         [](HostPlatform& p) { p.dateClassesRegister = false; }},
+         [](test_hooks::HostPlatform& p) { p.dateClassesRegister = false; }},
     };
 }
 
@@ -213,7 +213,7 @@ TEST(LoadErrors, EachMalformedDescriptionFailsWithItsExactMessageAndLeavesNothin
         if (c.setup) c.setup(scope.platform);
         const std::optional<std::vector<uint8_t>> bytes = c.description();
         if (bytes) scope.platform.AddFormResource("TFORM1", *bytes);
-        const int before = LiveComponentCount();
+        const int before = test_hooks::LiveComponentCount();
         try {
             TForm1 form(nullptr);
             ADD_FAILURE() << "loaded without an error";
@@ -221,7 +221,7 @@ TEST(LoadErrors, EachMalformedDescriptionFailsWithItsExactMessageAndLeavesNothin
             EXPECT_STREQ(e.ClassName(), c.errorClass);
             EXPECT_EQ(e.Message(), c.message);
         }
-        EXPECT_EQ(LiveComponentCount(), before);
+        EXPECT_EQ(test_hooks::LiveComponentCount(), before);
     }
 }
 

@@ -6,7 +6,7 @@
 #include <regex>
 
 #include "fixtures.h"
-#include "tests/host/loader/form_mutator.h"
+#include "tests/common/form_mutator.h"
 
 namespace {
 
@@ -27,7 +27,7 @@ TEST(Mutation, DamagedDescriptionsLoadOrFailCleanly) {
     PlatformScope scope;
     scope.platform.fixedNow = 45000.5;
     std::mt19937 rng(20240515);
-    const int liveBefore = LiveComponentCount();
+    const int liveBefore = test_hooks::LiveComponentCount();
     int loaded = 0, failed = 0;
     for (int i = 0; i < 10000; ++i) {
         const std::vector<uint8_t> bytes = Mutate(TForm1Bytes(), rng);
@@ -38,7 +38,7 @@ TEST(Mutation, DamagedDescriptionsLoadOrFailCleanly) {
             ++failed;
             EXPECT_TRUE(IsLibraryMessage(e.Message())) << "copy " << i << ": " << e.Message();
         }
-        ASSERT_EQ(LiveComponentCount(), liveBefore) << "copy " << i;
+        ASSERT_EQ(test_hooks::LiveComponentCount(), liveBefore) << "copy " << i;
     }
     EXPECT_GT(loaded, 0);
     EXPECT_GT(failed, 0);

@@ -1,13 +1,16 @@
 // Every published property of every registered class, and of the program's form:
-// given a value that differs, its setter announces the change to whoever shows the
-// component (a control's peer, a menu's peer), under the property's name or, for a
-// property of a held object (a font, a scroll bar, a panel), under the holder's.
+// given a value that differs, its setter announces the change to the component's own
+// peer (a control's, or the menu's for a menu and its items), under the property's
+// name or, for a property of a held object (a font, a scroll bar, a panel), under the
+// holder's; every other published property it changes is announced too; given the
+// value it already holds, it announces nothing and changes nothing.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -23,16 +26,41 @@
 
 namespace {
 
-std::vector<std::string> heard;  // announcements since the walk last cleared it
+// An announcement: the component whose peer heard it, and the name.
+struct Heard {
+    const TComponent* peerOf;
+    std::string name;
+};
+std::vector<Heard> heard;  // announcements since the walk last cleared it
 
 class HeardPeer : public ControlPeer {
 public:
-    void PropertyChanged(const char* name) override { heard.push_back(name); }
+    explicit HeardPeer(const TComponent* of) : of_(of) {}
+    void PropertyChanged(const char* name) override { heard.push_back({of_, name}); }
+
+private:
+    const TComponent* of_;
 };
 class HeardMenuPeer : public MenuPeer {
 public:
-    void MenuChanged(TMenuItem*, const char* what) override { heard.push_back(what); }
+    explicit HeardMenuPeer(const TComponent* of) : of_(of) {}
+    void MenuChanged(TMenuItem*, const char* what) override { heard.push_back({of_, what}); }
+
+private:
+    const TComponent* of_;
 };
+
+// The component whose peer shows a component's changes: a menu item's menu, else itself.
+const TComponent* PeerOwner(const TComponent& c) {
+    if (auto* item = dynamic_cast<const TMenuItem*>(&c)) return item->Menu();
+    return &c;
+}
+
+std::string HeardText() {
+    std::string told;
+    for (const Heard& h : heard) told += " " + h.peerOf->Name() + ":" + h.name;
+    return told.empty() ? " nothing" : told;
+}
 
 // A class's published properties, its ancestors' included; a property hides an
 // ancestor's of the same name, as in the lookup by name.
@@ -121,6 +149,43 @@ std::shared_ptr<TPersistent> DifferentCopy(const TPersistent& held) {
     return nullptr;
 }
 
+// An object of the held one's class with the same content, for the equal value.
+std::shared_ptr<TPersistent> EqualCopy(const TPersistent& held) {
+    if (auto* font = dynamic_cast<const TFont*>(&held)) {
+        auto copy = std::make_shared<TFont>();
+        copy->Assign(*font);
+        return copy;
+    }
+    if (auto* strings = dynamic_cast<const TStrings*>(&held)) {
+        auto copy = std::make_shared<TStringList>();
+        copy->Assign(*strings);
+        return copy;
+    }
+    return nullptr;
+}
+
+// The value a property holds, set again; none for a held object that cannot be copied.
+std::optional<Attempt> SameValue(TObject& o, const PropInfo& p, std::vector<std::shared_ptr<TPersistent>>& keep) {
+    switch (p.kind) {
+        case PropKind::Float: return [&o, &p, v = p.getFloat(o)] { p.setFloat(o, v); };
+        case PropKind::String: return [&o, &p, v = p.getString(o)] { p.setString(o, v); };
+        case PropKind::WideString: return [&o, &p, v = p.getWide(o)] { p.setWide(o, v); };
+        case PropKind::Object: {
+            TObject* held = p.getObject(o);
+            if (p.objectClass->InheritsFrom(TComponent::StaticClass()))
+                return [&o, &p, held] { p.setObject(o, held); };
+            auto* persistent = dynamic_cast<TPersistent*>(held);
+            auto copy = persistent ? EqualCopy(*persistent) : nullptr;
+            if (!copy) return std::nullopt;
+            keep.push_back(copy);
+            return [&o, &p, copy] { p.setObject(o, copy.get()); };
+        }
+        case PropKind::Event:
+        case PropKind::Variant: return std::nullopt;
+        default: return [&o, &p, v = p.getOrdinal(o)] { p.setOrdinal(o, v); };
+    }
+}
+
 std::vector<Attempt> Attempts(TObject& o, const PropInfo& p, TCustomForm& form,
                               std::vector<std::shared_ptr<TPersistent>>& keep) {
     std::vector<Attempt> attempts;
@@ -196,6 +261,27 @@ const std::map<std::string, std::string> kAnnouncedAs = {
     {"Text", "Caption"},       // one text under two names
 };
 
+// The form's requests to its window, which the window's own state can leave behind
+// (the user resizes, minimises, moves the focus): the value held, set again, is a
+// request again and announced (classlib/forms.cpp).
+const std::set<std::string> kRequests = {
+    "TForm1.WindowState", "TForm1.ActiveControl", "TForm1.ClientWidth", "TForm1.ClientHeight"};
+
+// The name a component's property is announced under.
+std::string AnnouncedAs(const TObject& o, const std::string& name) {
+    auto as = kAnnouncedAs.find(o.ClassName() + "." + name);
+    if (as == kAnnouncedAs.end()) as = kAnnouncedAs.find(name);
+    return as == kAnnouncedAs.end() ? name : as->second;
+}
+
+// What every published property of an object reads, by name (events aside).
+std::map<std::string, std::string> Snapshot(const TObject& o) {
+    std::map<std::string, std::string> values;
+    for (const PropInfo* p : PublishedProperties(o.ClassType()))
+        if (p->kind != PropKind::Event) values[p->name] = ValueText(o, *p, 0);
+    return values;
+}
+
 // What a property needs before it can take another value, set on the instance walked.
 const std::map<std::string, std::function<void(TObject&)>> kNeeds = {
     {"TSpeedButton.Down", [](TObject& o) { static_cast<TSpeedButton&>(o).SetGroupIndex(1); }},
@@ -223,19 +309,24 @@ struct Walk {
     explicit Walk(TCustomForm& f) : form(f) {}
     TCustomForm& form;
     int walked = 0;
-    std::vector<std::string> readOnly, events, silent, unchangeable;
+    std::vector<std::string> readOnly, events, silent, unchangeable, sameAnnounced;
     std::vector<std::shared_ptr<TPersistent>> keep;
 
     // Walks an object's properties; `holder` names the property that announces for a
     // held object (empty for a component, which announces under each property's name).
-    void Object(TObject& o, const std::string& path, const std::string& holder) {
+    // `peerOf` is the component whose peer must hear the object's announcements.
+    // `top` is the component walked, `holderProp` its property that holds `o` (null for
+    // the component itself).
+    void Object(TObject& o, const std::string& path, const std::string& holder, const TComponent& peerOf,
+                TObject& top, const PropInfo* holderProp) {
         for (const PropInfo* p : PublishedProperties(o.ClassType())) {
             const std::string where = path + "." + p->name;
             if (p->kind == PropKind::Event) {
                 events.push_back(where);
                 continue;
             }
-            if (p->kind == PropKind::Object) Held(o, *p, where, holder.empty() ? p->name : holder);
+            if (p->kind == PropKind::Object)
+                Held(o, *p, where, holder.empty() ? p->name : holder, peerOf, top, holderProp ? holderProp : p);
             if (!p->Writable()) {
                 if (p->kind != PropKind::Object) readOnly.push_back(where);
                 continue;
@@ -243,29 +334,46 @@ struct Walk {
             ++walked;
             auto need = kNeeds.find(o.ClassName() + "." + p->name);
             if (need != kNeeds.end() && holder.empty()) need->second(o);
-            std::string expected = holder;
-            if (expected.empty()) {
-                auto as = kAnnouncedAs.find(o.ClassName() + "." + p->name);
-                if (as == kAnnouncedAs.end()) as = kAnnouncedAs.find(p->name);
-                expected = as == kAnnouncedAs.end() ? p->name : as->second;
-            }
-            Property(o, *p, where, expected);
+            Property(o, *p, where, holder, peerOf, top, holderProp ? holderProp : p);
         }
     }
 
     // The published properties of a held object that is not a component of its own.
-    void Held(TObject& o, const PropInfo& p, const std::string& where, const std::string& holder) {
+    void Held(TObject& o, const PropInfo& p, const std::string& where, const std::string& holder,
+              const TComponent& peerOf, TObject& top, const PropInfo* holderProp) {
         TObject* held = p.getObject(o);
         if (!held || dynamic_cast<TComponent*>(held)) return;
         if (auto* collection = dynamic_cast<TCollection*>(held)) {
             if (collection->Count() == 0) collection->Add();
             for (int i = 0; i < collection->Count(); ++i)
-                Object(*collection->Item(i), where + "[" + std::to_string(i) + "]", holder);
+                Object(*collection->Item(i), where + "[" + std::to_string(i) + "]", holder, peerOf, top, holderProp);
         }
-        Object(*held, where, holder);
+        Object(*held, where, holder, peerOf, top, holderProp);
     }
 
-    void Property(TObject& o, const PropInfo& p, const std::string& where, const std::string& expected) {
+    // Whether the peer heard `name` since the walk last cleared what was heard.
+    static bool Told(const TComponent& peerOf, const std::string& name) {
+        for (const Heard& h : heard)
+            if (h.peerOf == &peerOf && h.name == name) return true;
+        return false;
+    }
+
+    // The published properties other than `p` that read otherwise than `before` and
+    // were not announced (a held object's, under its holder).
+    static std::string UnannouncedOthers(const TObject& o, const PropInfo& p,
+                                         const std::map<std::string, std::string>& before,
+                                         const std::string& holder, const TComponent& peerOf) {
+        std::string missing;
+        for (const auto& [name, value] : Snapshot(o)) {
+            if (name == p.name || before.at(name) == value) continue;
+            if (!Told(peerOf, holder.empty() ? AnnouncedAs(o, name) : holder)) missing += " " + name;
+        }
+        return missing;
+    }
+
+    void Property(TObject& o, const PropInfo& p, const std::string& where, const std::string& holder,
+                  const TComponent& peerOf, TObject& top, const PropInfo* holderProp) {
+        const std::string expected = holder.empty() ? AnnouncedAs(o, p.name) : holder;
         const bool ordinal = p.kind != PropKind::Float && p.kind != PropKind::String &&
                              p.kind != PropKind::WideString && p.kind != PropKind::Object;
         const int64_t oldOrdinal = ordinal ? p.getOrdinal(o) : 0;
@@ -275,6 +383,8 @@ struct Walk {
         TObject* oldObject = p.kind == PropKind::Object ? p.getObject(o) : nullptr;
         for (const Attempt& attempt : Attempts(o, p, form, keep)) {
             const std::string before = ValueText(o, p, 0);
+            const auto others = Snapshot(o);
+            const auto topOthers = Snapshot(top);
             heard.clear();
             try {
                 attempt();
@@ -282,17 +392,27 @@ struct Walk {
                 continue;  // a value the setter rejects; try the next
             }
             if (ValueText(o, p, 0) == before) continue;
-            bool announced = false;
-            for (const std::string& name : heard) announced = announced || name == expected;
-            if (!announced) {
-                std::string told;
-                for (const std::string& name : heard) told += " " + name;
-                silent.push_back(where + " (heard:" + (told.empty() ? " nothing" : told) + ")");
-            }
+            std::string missing = UnannouncedOthers(o, p, others, holder, peerOf);
+            if (&o != &top) missing += UnannouncedOthers(top, *holderProp, topOthers, "", peerOf);
+            if (!Told(peerOf, expected))
+                silent.push_back(where + " (heard:" + HeardText() + ")");
+            if (!missing.empty())
+                silent.push_back(where + " changed without announcing:" + missing + " (heard:" + HeardText() + ")");
             Restore(o, p, oldOrdinal, oldReal, oldText, oldWide, oldObject);
+            SameAgain(o, p, where);
             return;
         }
         unchangeable.push_back(where);
+    }
+
+    // The value held, set again: nothing announced, nothing changed.
+    void SameAgain(TObject& o, const PropInfo& p, const std::string& where) {
+        auto same = SameValue(o, p, keep);
+        if (!same || kRequests.count(where)) return;
+        const auto before = Snapshot(o);
+        heard.clear();
+        (*same)();
+        if (!heard.empty() || Snapshot(o) != before) sameAnnounced.push_back(where + " (heard:" + HeardText() + ")");
     }
 };
 
@@ -306,11 +426,11 @@ TEST(SetterWalk, EveryPublishedSetterAnnouncesAChangedValue) {
     PlatformScope scope;
     scope.platform.fixedNow = 45000.375;
     auto form = ConstructForm(scope, TForm1Bytes());
-    form->SetPeer(std::make_unique<HeardPeer>());
+    form->SetPeer(std::make_unique<HeardPeer>(form.get()));
     for (int i = 0; i < form->ComponentCount(); ++i) {
         TComponent* c = form->Components(i);
-        if (auto* control = dynamic_cast<TControl*>(c)) control->SetPeer(std::make_unique<HeardPeer>());
-        if (auto* menu = dynamic_cast<TMenu*>(c)) menu->SetPeer(std::make_unique<HeardMenuPeer>());
+        if (auto* control = dynamic_cast<TControl*>(c)) control->SetPeer(std::make_unique<HeardPeer>(c));
+        if (auto* menu = dynamic_cast<TMenu*>(c)) menu->SetPeer(std::make_unique<HeardMenuPeer>(c));
     }
 
     // One instance of each registered class: the form's first, else a new one on the form.
@@ -326,7 +446,7 @@ TEST(SetterWalk, EveryPublishedSetterAnnouncesAChangedValue) {
             ADD_FAILURE() << info->Name() << ": the form has no instance to walk";
             continue;
         }
-        walk.Object(*instance, info->Name(), "");
+        walk.Object(*instance, info->Name(), "", *PeerOwner(*instance), *instance, nullptr);
     }
 
     std::printf("walked %d published properties with setters of %zu classes; %zu read-only, %zu events\n",
@@ -334,6 +454,9 @@ TEST(SetterWalk, EveryPublishedSetterAnnouncesAChangedValue) {
     EXPECT_GT(walk.walked, 300) << "the walk found too few properties to mean anything";
     EXPECT_TRUE(walk.silent.empty()) << walk.silent.size() << " setters changed a value without announcing it:"
                                      << Lines(walk.silent);
+    EXPECT_TRUE(walk.sameAnnounced.empty())
+        << walk.sameAnnounced.size() << " setters given the value held announced or changed something:"
+        << Lines(walk.sameAnnounced);
     EXPECT_TRUE(walk.unchangeable.empty()) << walk.unchangeable.size()
                                            << " setters took none of the values tried:" << Lines(walk.unchangeable);
 }

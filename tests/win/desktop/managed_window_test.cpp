@@ -1,10 +1,12 @@
 // Run by under_window_manager.sh while Tamarin1 runs with its window managed by a
 // window manager: the window's Win32 facts are those of the frame test without one
 // (place and size as the form asks, the client area as the platform computes it from
-// the frame's style and menu).
+// the frame's style and menu, and what its frame parts leave).
 #include <windows.h>
 
 #include <gtest/gtest.h>
+
+#include "tests/win/harness/frame_parts.h"
 
 namespace {
 
@@ -29,9 +31,11 @@ TEST(ManagedWindow, PlaceSizeAndClientAreaAsWithoutAManager) {
     ClientToScreen(window, &origin);
     EXPECT_EQ(212 - frame.left, origin.x);
     EXPECT_EQ(114 - frame.top, origin.y);
-    // As measured without a window manager: caption and menu bar of 19 px each.
-    EXPECT_EQ(610, client.right);
-    EXPECT_EQ(445, client.bottom);
+    // As without a window manager: what the platform's frame, caption and menu bar leave.
+    const harness::FrameParts parts = harness::FramePartsOf(window);
+    ASSERT_GT(parts.menuBar, 0) << "the menu bar's height cannot be read (GetMenuBarInfo)";
+    EXPECT_EQ(parts.ClientWidth(618), client.right) << parts.Describe();
+    EXPECT_EQ(parts.ClientHeight(491), client.bottom) << parts.Describe();
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Tamarin1 under a real window manager (openbox; TAMARIN_WINDOW_MANAGER names another
-# command), on a virtual display of its own, in the managed prefix of this use
-# (build/wineprefix-wm-ARCH): the window is the manager's (in its client list, a child
+# command), on a virtual display of its own, in a managed variant of the tree's prefix
+# (scripts/wine-prefix.sh): the window is the manager's (in its client list, a child
 # of its frame, not override-redirect) with the Win32 facts of the frame test; the
 # inspector finds no difference and says it closed through the system command, and
 # still fails a program that does not end; the manager's close ends the program with
@@ -39,7 +39,7 @@ if [ -z "$name" ]; then
   exit 1
 fi
 echo "window manager on $DISPLAY: $name ($manager)"
-wine_env_init "$out" "$arch" wm || exit 1
+wine_env_init "$out" "$arch" managed || exit 1
 [ "$TAMARIN_WINE_MANAGED" = Y ] || { echo "FAIL the prefix $WINEPREFIX is not managed"; exit 1; }
 wine_server_start
 root_id=$(xwininfo -root | sed -n 's/.*Window id: \(0x[0-9a-f]*\).*/\1/p')

@@ -5,17 +5,34 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <string>
 #include <vector>
 
+#include "tests/win/harness/faces.h"
+#include "tests/win/harness/frame_parts.h"
 #include "tests/win/harness/harness.h"
 
 using namespace harness;
 
 namespace {
 
-const int kFrameWidth = 618 - 610;   // outer minus client width under Wine
-const int kFrameHeight = 491 - 445;  // frame, caption and menu bar
+// The stored layout: the form's outer size, the content's extent (the calendar's right
+// edge; the tree's bottom edge plus the status bar), the bars' heights.
+const int kStoredWidth = 618;
+const int kStoredHeight = 491;
+const int kExtentWidth = 583;
+const int kExtentHeight = 428;
+const int kToolBarHeight = 22;
+const int kStatusBarHeight = 19;
+
+// The face that draws the menu bar, as the platform realises it.
+RealisedFace MenuFace() {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof metrics;
+    SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0);
+    return Realise(metrics.lfMenuFont);
+}
 
 HWND ChildOfClass(HWND parent, const std::wstring& className, const std::wstring& text = L"*") {
     for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
@@ -49,11 +66,34 @@ protected:
         WaitUntil([&] { return Focused() == expected; });
         return Focused();
     }
+    // The client area resized to exactly this size: the outer size is the client's plus
+    // what the window has around it now, read again where the menu bar changed its
+    // height with the width (it wraps when narrow).
     void ResizeClient(int width, int height) {
-        SetWindowPos(window_, nullptr, 0, 0, width + kFrameWidth, height + kFrameHeight,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT client{};
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            RECT outer{};
+            GetWindowRect(window_, &outer);
+            GetClientRect(window_, &client);
+            const int aroundWidth = outer.right - outer.left - client.right - (FormStyle() & WS_VSCROLL ? VBar() : 0);
+            const int aroundHeight = outer.bottom - outer.top - client.bottom - (FormStyle() & WS_HSCROLL ? HBar() : 0);
+            SetWindowPos(window_, nullptr, 0, 0, width + aroundWidth, height + aroundHeight,
+                         SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+            Settle(program_.Handle());
+            GetClientRect(window_, &client);
+            if (client.right + (FormStyle() & WS_VSCROLL ? VBar() : 0) == width &&
+                client.bottom + (FormStyle() & WS_HSCROLL ? HBar() : 0) == height)
+                return;
+        }
+        ADD_FAILURE() << "the client area cannot be made " << width << "x" << height << " (it is " << client.right
+                      << "x" << client.bottom << " within the scroll bars)";
+    }
+    void RestoreStoredSize() {
+        SetWindowPos(window_, nullptr, 0, 0, kStoredWidth, kStoredHeight, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         Settle(program_.Handle());
     }
+    static int VBar() { return GetSystemMetrics(SM_CXVSCROLL); }
+    static int HBar() { return GetSystemMetrics(SM_CYHSCROLL); }
     LONG_PTR FormStyle() const { return GetWindowLongPtrW(window_, GWL_STYLE); }
     void Scroll(UINT message, WORD code) {
         SendMessageW(window_, message, MAKEWPARAM(code, 0), 0);
@@ -71,8 +111,8 @@ TEST_F(Frame, WindowAndClientArea) {
     GetClientRect(window_, &client);
     EXPECT_EQ((RECT{212, 114, 830, 605}).left, outer.left);
     EXPECT_EQ(114, outer.top);
-    EXPECT_EQ(618, outer.right - outer.left);
-    EXPECT_EQ(491, outer.bottom - outer.top);
+    EXPECT_EQ(kStoredWidth, outer.right - outer.left);
+    EXPECT_EQ(kStoredHeight, outer.bottom - outer.top);
     EXPECT_EQ(L"Form1", TextOf(window_));
     EXPECT_EQ(L"TForm1", ClassOf(window_));
     LONG_PTR style = FormStyle();
@@ -81,12 +121,21 @@ TEST_F(Frame, WindowAndClientArea) {
     EXPECT_TRUE(style & WS_MINIMIZEBOX);
     EXPECT_TRUE(style & WS_MAXIMIZEBOX);
     EXPECT_FALSE(style & (WS_HSCROLL | WS_VSCROLL));
-    // Caption and menu bar are 19 px each here: the aligned bars follow the real client area.
-    EXPECT_EQ(610, client.right);
-    EXPECT_EQ(445, client.bottom);
+    // The client area is what the platform's frame, caption and menu bar leave (their
+    // heights follow its faces), and the aligned bars follow it.
+    const FrameParts parts = FramePartsOf(window_);
+    ASSERT_GT(parts.menuBar, 0) << "the menu bar's height cannot be read (GetMenuBarInfo)";
+    EXPECT_EQ(parts.ClientWidth(kStoredWidth), client.right) << parts.Describe();
+    EXPECT_EQ(parts.ClientHeight(kStoredHeight), client.bottom) << parts.Describe();
+    POINT origin{0, 0};
+    ClientToScreen(window_, &origin);
+    EXPECT_EQ(outer.left + parts.frameWidth, origin.x) << parts.Describe();
+    EXPECT_EQ(outer.top + parts.frameHeight + parts.caption + parts.menuBar, origin.y) << parts.Describe();
+    std::cout << "frame parts: " << parts.Describe() << "; client area " << client.right << "x" << client.bottom
+              << "\n";
     HWND status = ChildOfClass(window_, L"msctls_statusbar32");
     ASSERT_NE(nullptr, status);
-    EXPECT_EQ(client.bottom - 19, RectInParent(status).top);
+    EXPECT_EQ(client.bottom - kStatusBarHeight, RectInParent(status).top);
     const std::wstring screenshot = Screenshot(L"frame");
     ASSERT_FALSE(screenshot.empty()) << "no screenshot of the window (the reason is printed above)";
     WIN32_FILE_ATTRIBUTE_DATA file{};
@@ -95,7 +144,40 @@ TEST_F(Frame, WindowAndClientArea) {
     EXPECT_EQ(sizeof(BITMAPFILEHEADER) + sizeof(BITMAPINFOHEADER) + pixelBytes, file.nFileSizeLow);
 }
 
+// The menu bar is drawn in the face the prefix pins for the platform's own text
+// (TAMARIN_EXPECT_UI_FACE names it where a variant pins another), so that no face of
+// the host's decides its height; the client area above follows that height.
+TEST_F(Frame, TheMenuBarIsDrawnInThePinnedFace) {
+    wchar_t expected[LF_FACESIZE] = {};
+    const DWORD length = GetEnvironmentVariableW(L"TAMARIN_EXPECT_UI_FACE", expected, LF_FACESIZE);
+    LOGFONTW wanted{};
+    wanted.lfHeight = -12;
+    wanted.lfCharSet = DEFAULT_CHARSET;
+    if (length > 0 && length < LF_FACESIZE) {
+        lstrcpynW(wanted.lfFaceName, expected, LF_FACESIZE);
+    } else {
+        // The face the prefix maps the menu font's face name onto.
+        NONCLIENTMETRICSW metrics{};
+        metrics.cbSize = sizeof metrics;
+        ASSERT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof metrics, &metrics, 0));
+        const std::wstring pinned = SubstituteOf(metrics.lfMenuFont.lfFaceName);
+        ASSERT_FALSE(pinned.empty()) << "the prefix maps the menu font's face \"" << Utf8(metrics.lfMenuFont.lfFaceName)
+                                     << "\" onto none";
+        lstrcpynW(wanted.lfFaceName, pinned.c_str(), LF_FACESIZE);
+    }
+    const RealisedFace menu = MenuFace(), pinned = Realise(wanted);
+    ASSERT_FALSE(menu.family.empty()) << "the menu font has no outline metrics";
+    ASSERT_TRUE(Installed(wanted.lfFaceName)) << "the menu's face " << Utf8(wanted.lfFaceName)
+                                   << " is not installed: the platform took another in its place";
+    EXPECT_EQ(Utf8(pinned.family), Utf8(menu.family)) << "asked for the menu's face " << Utf8(wanted.lfFaceName);
+    const FrameParts parts = FramePartsOf(window_);
+    EXPECT_GT(parts.menuBar, menu.height) << "the menu bar holds its text, " << menu.height << " px high";
+    std::cout << "menu face: " << Utf8(menu.family) << ", text " << menu.height << " px; " << parts.Describe() << "\n";
+}
+
 TEST_F(Frame, ControlsSitAtTheirStoredRectangles) {
+    RECT client{};
+    GetClientRect(window_, &client);
     struct Placement {
         const wchar_t* className;
         const wchar_t* text;
@@ -110,8 +192,8 @@ TEST_F(Frame, ControlsSitAtTheirStoredRectangles) {
         {L"ScrollBar", L"*", {8, 160, 129, 177}},
         {L"Button", L"BitBtn1", {8, 184, 83, 209}},
         {L"TStringGrid", L"*", {8, 216, 129, 305}},
-        {L"ToolbarWindow32", L"*", {0, 0, 610, 22}},
-        {L"msctls_statusbar32", L"*", {0, 426, 610, 445}},
+        {L"ToolbarWindow32", L"*", {0, 0, client.right, kToolBarHeight}},
+        {L"msctls_statusbar32", L"*", {0, client.bottom - kStatusBarHeight, client.right, client.bottom}},
         {L"SysTabControl32", L"*", {200, 160, 353, 225}},
         {L"RICHEDIT", L"*", {296, 88, 417, 137}},
         {L"msctls_trackbar32", L"*", {432, 88, 582, 133}},
@@ -163,7 +245,7 @@ TEST_F(Frame, ToolBarHasThreeTextButtonsAndASeparatorOnOneRow) {
         }
     }
     EXPECT_EQ(1, SendMessageW(bar, TB_GETROWS, 0, 0));
-    EXPECT_EQ(22, RectInParent(bar).bottom - RectInParent(bar).top);
+    EXPECT_EQ(kToolBarHeight, RectInParent(bar).bottom - RectInParent(bar).top);
 }
 
 TEST_F(Frame, ScrollBarsAppearExactlyBelowTheContentExtent) {
@@ -172,10 +254,10 @@ TEST_F(Frame, ScrollBarsAppearExactlyBelowTheContentExtent) {
         bool horizontal, vertical;
     };
     const Case cases[] = {
-        {583, 500, false, false}, {582, 500, true, false},
-        {700, 428, false, false}, {700, 427, false, true},
-        {600, 300, false, true},  // the vertical bar takes 17 px: 583 still fits
-        {590, 300, true, true},   // ...but not any more
+        {kExtentWidth, 500, false, false}, {kExtentWidth - 1, 500, true, false},
+        {700, kExtentHeight, false, false}, {700, kExtentHeight - 1, false, true},
+        {kExtentWidth + VBar(), 300, false, true},  // beside the vertical bar the extent still fits
+        {kExtentWidth + VBar() - 1, 300, true, true},   // ...but not any more
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.width << "x" << c.height);
@@ -186,32 +268,36 @@ TEST_F(Frame, ScrollBarsAppearExactlyBelowTheContentExtent) {
 }
 
 TEST_F(Frame, AlignedBarsScrollWithTheContent) {
-    ResizeClient(500, 445);
+    ResizeClient(500, kExtentHeight + HBar());  // above the horizontal bar, exactly the extent's height
     ASSERT_TRUE(FormStyle() & WS_HSCROLL);
+    ASSERT_FALSE(FormStyle() & WS_VSCROLL);
     HWND toolbar = ChildOfClass(window_, L"ToolbarWindow32");
-    EXPECT_EQ(583, RectInParent(toolbar).right - RectInParent(toolbar).left) << "never narrower than the extent";
+    EXPECT_EQ(kExtentWidth, RectInParent(toolbar).right - RectInParent(toolbar).left)
+        << "never narrower than the extent";
     Scroll(WM_HSCROLL, SB_LINEDOWN);
     EXPECT_EQ(-8, RectInParent(toolbar).left) << "an arrow scrolls 8 px";
     EXPECT_EQ(-8, RectInParent(ChildOfClass(window_, L"SysMonthCal32")).left - 392 + 0);
     Scroll(WM_HSCROLL, SB_PAGEDOWN);
-    EXPECT_EQ(-(583 - 500), RectInParent(toolbar).left) << "a page scrolls to the end at most";
+    EXPECT_EQ(-(kExtentWidth - 500), RectInParent(toolbar).left) << "a page scrolls to the end at most";
     Scroll(WM_HSCROLL, SB_TOP);
     EXPECT_EQ(0, RectInParent(toolbar).left);
 }
 
 TEST_F(Frame, StatusBarGripOnlyWhileItsCornerIsTheClientCorner) {
     EXPECT_TRUE(StatusBarHasGrip());
-    ResizeClient(610, 300);
+    RECT client{};
+    GetClientRect(window_, &client);
+    ResizeClient(client.right, 300);
     ASSERT_TRUE(FormStyle() & WS_VSCROLL);
     EXPECT_FALSE(StatusBarHasGrip()) << "scrolled to the top, the bar's corner lies below the client area";
     Scroll(WM_VSCROLL, SB_BOTTOM);
     EXPECT_TRUE(StatusBarHasGrip());
     Scroll(WM_VSCROLL, SB_TOP);
     EXPECT_FALSE(StatusBarHasGrip());
-    ResizeClient(610, 445);
+    RestoreStoredSize();
     EXPECT_TRUE(StatusBarHasGrip());
     HWND status = ChildOfClass(window_, L"msctls_statusbar32");
-    EXPECT_EQ(19, RectInParent(status).bottom - RectInParent(status).top);
+    EXPECT_EQ(kStatusBarHeight, RectInParent(status).bottom - RectInParent(status).top);
 }
 
 TEST_F(Frame, FocusStartsOnButton1AndTabCyclesInFocusOrder) {

@@ -24,15 +24,16 @@ command -v chromium >/dev/null || { echo "FAIL no browser: chromium is not insta
 [ -f "$driver/node_modules/playwright-core/package.json" ] ||
   { echo "FAIL no browser driver: $driver/node_modules/playwright-core is missing (scripts/setup.sh installs it)"; exit 1; }
 wine_env_init "$out" "$arch" || exit 1
+trap wine_env_stop EXIT
 work=$out/artifacts/report-page-$arch
 rm -rf "$work"
 mkdir -p "$work"
 
-# Runs the inspector in a display and prefix copy of its own; its text report goes to
+# Runs the inspector on a display and in a prefix variant of its own; its text report goes to
 # NAME.txt, its errors to NAME.err, its folder to NAME/; sets code.
 inspect() {  # name, inspector arguments...
   local name=$1; shift
-  wine_isolated wine_run "$arch" "$tree/tamarin-inspect.exe" "$@" >"$work/$name.txt" 2>"$work/$name.err"
+  wine_isolated "$TAMARIN_WINE_SETTINGS" wine_run "$arch" "$tree/tamarin-inspect.exe" "$@" >"$work/$name.txt" 2>"$work/$name.err"
   code=$?
   sed -i 's/\r$//' "$work/$name.txt" "$work/$name.err"
 }

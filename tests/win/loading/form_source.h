@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "classlib/platform.h"
-#include "tests/host/loader/form_mutator.h"  // Mutate: damaged copies, shared with the host tests
+#include "tests/common/form_mutator.h"  // Mutate: damaged copies, shared with the host tests
 
 class TFont;
 

@@ -197,7 +197,7 @@ TEST_F(Loading, DamagedCopiesLoadOrFailCleanlyAndLeaveNothingBehind) {
     ASSERT_EQ(Stage::Loaded, warmUp.stage) << warmUp.error;
     ASSERT_GT(warmUp.windowsWhileShown, empty.windows + 30) << "the form and its windowed controls";
 
-    const int liveBefore = LiveComponentCount();
+    const int liveBefore = test_hooks::LiveComponentCount();
     const GuiCounts baseline = CountGuiObjects();
     const int fontsAtBaseline = fonts.Count();
     std::printf("after the warm-up: %s; %d fonts cached\n", baseline.Describe().c_str(), fontsAtBaseline);
@@ -241,7 +241,7 @@ TEST_F(Loading, DamagedCopiesLoadOrFailCleanlyAndLeaveNothingBehind) {
         }
 
         const GuiCounts now = CountGuiObjects();
-        ASSERT_EQ(liveBefore, LiveComponentCount()) << "components left over after copy " << copy;
+        ASSERT_EQ(liveBefore, test_hooks::LiveComponentCount()) << "components left over after copy " << copy;
         ASSERT_EQ(baseline.windows, now.windows) << "windows left over after copy " << copy;
         ASSERT_EQ(baseline.menus, now.menus) << "menus left over after copy " << copy;
         ASSERT_EQ(baseline.userObjects, now.userObjects) << "USER objects left over after copy " << copy;

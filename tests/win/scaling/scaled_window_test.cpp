@@ -2,7 +2,8 @@
 // scaled by the "0" height of the form's font over 12, the tool bar not, the status
 // bar at the bottom of the content, the outer size kept, the scroll bars that the
 // larger content needs; then the inspector on it, with no difference.
-// Run by at_resolution.sh in a prefix of TAMARIN_EXPECT_PPI pixels per inch.
+// Run by tests/win/harness/in_variant.sh in a prefix variant of TAMARIN_EXPECT_PPI
+// pixels per inch.
 #include <windows.h>
 #include <commctrl.h>
 
@@ -28,7 +29,9 @@ const Resolution kResolutions[] = {{120, 15}, {144, 18}};
 
 const Resolution& Current() {
     const char* wanted = std::getenv("TAMARIN_EXPECT_PPI");
-    if (!wanted) throw std::runtime_error("TAMARIN_EXPECT_PPI is not set: run this test through at_resolution.sh");
+    if (!wanted)
+        throw std::runtime_error(
+            "TAMARIN_EXPECT_PPI is not set: run this test through tests/win/harness/in_variant.sh");
     for (const Resolution& r : kResolutions)
         if (r.pixelsPerInch == std::atoi(wanted)) return r;
     throw std::runtime_error(std::string("no expectation for ") + wanted + " pixels per inch");

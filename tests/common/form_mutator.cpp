@@ -1,4 +1,4 @@
-#include "tests/host/loader/form_mutator.h"
+#include "tests/common/form_mutator.h"
 
 #include <algorithm>
 

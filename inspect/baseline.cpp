@@ -4,7 +4,9 @@
 
 #include <fstream>
 #include <sstream>
+#include <type_traits>
 
+#include "winread/held.h"
 #include "winread/json.h"
 
 namespace inspect {
@@ -24,6 +26,40 @@ std::string Text(const winread::Json& object, const char* key) {
     return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
+// What a member held, for the message: its JSON, cut short.
+std::string Held(const winread::Json& value) {
+    std::string text = value.dump();
+    if (text.size() > 60) text = text.substr(0, 57) + "...";
+    return text;
+}
+
+// The member of a baseline's object (at names where the object lies, for the
+// message: "differences[3]"), of the type T; throws BadBaseline naming the member
+// and what it held when it is missing or of another type.
+template <class T>
+T Member(const winread::Json& object, const std::string& at, const char* key, const std::string& where) {
+    const std::string member = at + "." + key;
+    if (!object.is_object()) throw BadBaseline(where + ": " + at + " must be an object, it holds " + Held(object));
+    const auto found = object.find(key);
+    if (found == object.end()) throw BadBaseline(where + ": the member " + member + " is missing");
+    try {
+        return found->get<T>();
+    } catch (const winread::Json::exception&) {
+        throw BadBaseline(where + ": the member " + member + " holds " + Held(*found) + ", which is not " +
+                          (std::is_same_v<T, int> ? "a whole number" : std::is_same_v<T, std::string> ? "a text"
+                                                                                                       : "a list of texts"));
+    }
+}
+
+// The array member of the report's top level, or a message naming it.
+const winread::Json& List(const winread::Json& object, const std::string& at, const char* key, const std::string& where) {
+    const auto found = object.find(key);
+    if (found == object.end()) throw BadBaseline(where + ": the member " + at + key + " is missing");
+    if (!found->is_array())
+        throw BadBaseline(where + ": the member " + at + key + " holds " + Held(*found) + ", which is not a list");
+    return *found;
+}
+
 }  // namespace
 
 Baseline ReadBaseline(const std::wstring& path, const std::string& kind) {
@@ -31,7 +67,7 @@ Baseline ReadBaseline(const std::wstring& path, const std::string& kind) {
     baseline.file = Utf8(path);
     const std::string where = "the baseline " + baseline.file;
     std::ifstream in(path.c_str(), std::ios::binary);
-    if (!in) throw BadBaseline(where + " cannot be opened (error " + std::to_string(GetLastError()) + ")");
+    if (!in) throw BadBaseline(where + " cannot be opened (" + winread::SystemError(GetLastError()) + ")");
     std::stringstream text;
     text << in.rdbuf();
     winread::Json json;
@@ -48,22 +84,29 @@ Baseline ReadBaseline(const std::wstring& path, const std::string& kind) {
     baseline.kind = Text(json, "kind");
     if (baseline.kind != kind)
         throw BadBaseline(where + " is the report of a run " + Quoted(baseline.kind) + ", this run is " + Quoted(kind));
-    try {
-        if (kind == "motion") {
-            for (const winread::Json& d : json.at("differences"))
-                baseline.motion.push_back({d.at("step").get<int>(), d.at("what").get<std::string>(),
-                                           d.at("controls").get<std::vector<std::string>>()});
-        } else {
-            for (const winread::Json& control : json.at("controls"))
-                for (const winread::Json& fact : control.at("facts")) {
-                    const std::string outcome = fact.at("outcome").get<std::string>();
-                    if (outcome == "ok") continue;
-                    baseline.facts.push_back({control.at("name").get<std::string>(), fact.at("fact").get<std::string>(),
-                                              outcome, Text(fact, "expected"), Text(fact, "got"), Text(fact, "why")});
-                }
+    const std::string shape = where + " has the schema " + Quoted(kReportSchema) + " but not its shape";
+    if (kind == "motion") {
+        const winread::Json& differences = List(json, "", "differences", shape);
+        for (size_t i = 0; i < differences.size(); ++i) {
+            const std::string at = "differences[" + std::to_string(i) + "]";
+            const winread::Json& d = differences[i];
+            baseline.motion.push_back({Member<int>(d, at, "step", shape), Member<std::string>(d, at, "what", shape),
+                                       Member<std::vector<std::string>>(d, at, "controls", shape)});
         }
-    } catch (const winread::Json::exception& e) {
-        throw BadBaseline(where + " has the schema " + Quoted(kReportSchema) + " but not its shape: " + e.what());
+    } else {
+        const winread::Json& controls = List(json, "", "controls", shape);
+        for (size_t c = 0; c < controls.size(); ++c) {
+            const std::string at = "controls[" + std::to_string(c) + "]";
+            const std::string name = Member<std::string>(controls[c], at, "name", shape);
+            const winread::Json& facts = List(controls[c], at + ".", "facts", shape);
+            for (size_t f = 0; f < facts.size(); ++f) {
+                const std::string factAt = at + ".facts[" + std::to_string(f) + "]";
+                const std::string outcome = Member<std::string>(facts[f], factAt, "outcome", shape);
+                if (outcome == "ok") continue;
+                baseline.facts.push_back({name, Member<std::string>(facts[f], factAt, "fact", shape), outcome,
+                                          Text(facts[f], "expected"), Text(facts[f], "got"), Text(facts[f], "why")});
+            }
+        }
     }
     return baseline;
 }

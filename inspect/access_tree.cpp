@@ -6,6 +6,7 @@
 #include <set>
 
 #include "inspect/facts.h"
+#include "winread/held.h"
 
 namespace inspect {
 
@@ -70,10 +71,11 @@ public:
     // The client object of a window, with everything below it.
     void Window(HWND window, int parent) {
         if (!visited_.insert(window).second) return;
-        IAccessible* object = nullptr;
+        winread::Held<IAccessible*> held = winread::ComObject<IAccessible>();
         if (FAILED(oleacc_.objectFromWindow(window, static_cast<DWORD>(OBJID_CLIENT), __uuidof(IAccessible),
-                                            reinterpret_cast<void**>(&object))) || !object)
+                                            reinterpret_cast<void**>(held.Out()))) || !held)
             return;
+        IAccessible* object = held.Get();
         AccessibleElement self;
         self.parent = parent;
         self.window = window;
@@ -81,7 +83,6 @@ public:
         const int index = static_cast<int>(tree_.elements.size());
         tree_.elements.push_back(self);
         Children(object, index);
-        object->Release();
     }
 
 private:
@@ -101,12 +102,10 @@ private:
                 tree_.elements.push_back(element);
             } else if (child.vt == VT_DISPATCH && child.pdispVal) {
                 // A child with an object of its own: followed through its window.
-                IAccessible* inner = nullptr;
+                winread::Held<IAccessible*> inner = winread::ComObject<IAccessible>();
                 HWND window = nullptr;
-                if (SUCCEEDED(child.pdispVal->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(&inner)))) {
-                    oleacc_.windowFromObject(inner, &window);
-                    inner->Release();
-                }
+                if (SUCCEEDED(child.pdispVal->QueryInterface(__uuidof(IAccessible), reinterpret_cast<void**>(inner.Out()))))
+                    oleacc_.windowFromObject(inner.Get(), &window);
                 if (window) Window(window, index);
             }
             VariantClear(&child);

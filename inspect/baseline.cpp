@@ -5,6 +5,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "winread/held.h"
+
 namespace inspect {
 
 namespace {
@@ -24,9 +26,11 @@ public:
     explicit Reader(std::string where) : where_(std::move(where)) {}
 
     const winread::Json& At(const winread::Json& object, const std::string& path, const char* key) const {
-        if (!object.is_object()) throw Bad(path, object, "an object");
+        if (!object.is_object())
+            throw BadBaseline(where_ + ": " + (path.empty() ? "the report" : path) + " must be an object, it holds " +
+                              Held(object));
         const auto found = object.find(key);
-        if (found == object.end()) throw BadBaseline(where_ + ": the member \"" + Join(path, key) + "\" is missing");
+        if (found == object.end()) throw BadBaseline(where_ + ": the member " + Join(path, key) + " is missing");
         return *found;
     }
     std::string Text(const winread::Json& object, const std::string& path, const char* key) const {
@@ -50,20 +54,23 @@ public:
     }
     std::vector<std::string> Texts(const winread::Json& object, const std::string& path, const char* key) const {
         std::vector<std::string> out;
-        const winread::Json& list = Array(object, path, key);
-        for (size_t i = 0; i < list.size(); ++i) {
-            if (!list[i].is_string()) throw Bad(Join(path, key) + "[" + std::to_string(i) + "]", list[i], "a text");
-            out.push_back(list[i].get<std::string>());
-        }
+        const winread::Json& list = At(object, path, key);
+        for (size_t i = 0; list.is_array() && i < list.size(); ++i)
+            if (list[i].is_string()) out.push_back(list[i].get<std::string>());
+        if (!list.is_array() || out.size() != list.size()) throw Bad(Join(path, key), list, "a list of texts");
         return out;
     }
 
 private:
     static std::string Join(const std::string& path, const char* key) { return path.empty() ? key : path + "." + key; }
-    BadBaseline Bad(const std::string& path, const winread::Json& value, const char* wanted) const {
+    // What a member held, for the message: its JSON, cut short.
+    static std::string Held(const winread::Json& value) {
         std::string held = value.dump();
         if (held.size() > 60) held = held.substr(0, 57) + "...";
-        return BadBaseline(where_ + ": the member \"" + path + "\" holds " + held + ", not " + wanted);
+        return held;
+    }
+    BadBaseline Bad(const std::string& path, const winread::Json& value, const char* wanted) const {
+        return BadBaseline(where_ + ": the member " + path + " holds " + Held(value) + ", which is not " + wanted);
     }
     std::string where_;
 };
@@ -93,7 +100,7 @@ Baseline ReadBaseline(const std::wstring& path, const std::string& kind) {
     baseline.file = Utf8(path);
     const std::string where = "the baseline " + baseline.file;
     std::ifstream in(path.c_str(), std::ios::binary);
-    if (!in) throw BadBaseline(where + " cannot be opened (error " + std::to_string(GetLastError()) + ")");
+    if (!in) throw BadBaseline(where + " cannot be opened (" + winread::SystemError(GetLastError()) + ")");
     std::stringstream text;
     text << in.rdbuf();
     winread::Json json;
@@ -110,11 +117,11 @@ Baseline ReadBaseline(const std::wstring& path, const std::string& kind) {
         throw BadBaseline(where + " is not a report of a known schema (its \"schema\" is " +
                           (schema.empty() ? std::string("missing") : Quoted(schema)) + "; known: " +
                           Quoted(kReportSchema) + ")");
-    const Reader read(where);
-    baseline.identity = IdentityOf(read, json);
-    if (baseline.identity.kind != kind)
-        throw BadBaseline(where + " is the report of a run " + Quoted(baseline.identity.kind) + ", this run is " +
-                          Quoted(kind));
+    const auto kindMember = json.find("kind");
+    const std::string itsKind = kindMember != json.end() && kindMember->is_string() ? kindMember->get<std::string>() : "";
+    if (itsKind != kind)
+        throw BadBaseline(where + " is the report of a run " + Quoted(itsKind) + ", this run is " + Quoted(kind));
+    const Reader read(where + " has the schema " + Quoted(kReportSchema) + " but not its shape");
     if (kind == "motion") {
         const winread::Json& differences = read.Array(json, "", "differences");
         for (size_t i = 0; i < differences.size(); ++i) {
@@ -138,6 +145,7 @@ Baseline ReadBaseline(const std::wstring& path, const std::string& kind) {
             }
         }
     }
+    baseline.identity = IdentityOf(read, json);
     return baseline;
 }
 

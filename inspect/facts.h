@@ -1,5 +1,5 @@
 // What the inspector reads and compares: facts as text, each either read or
-// unreadable with the reason.
+// unreadable with the reason (the window reader's Reading of a text).
 #pragma once
 
 #include <windows.h>
@@ -10,12 +10,11 @@
 #include <utility>
 #include <vector>
 
+#include "winread/reading.h"
+
 namespace inspect {
 
-struct Reading {
-    std::optional<std::string> value;  // empty: unreadable
-    std::string whyUnreadable;
-};
+using Reading = winread::Reading<std::string>;
 
 // The facts read for one control, by fact name.
 using Readings = std::map<std::string, Reading>;

@@ -6,6 +6,7 @@
 
 #include "inspect/facts.h"
 #include "inspect/reader_channel.h"
+#include "winread/held.h"
 #include "winread/process.h"
 
 namespace inspect {
@@ -30,12 +31,12 @@ std::wstring TemporaryFolder() {
 }
 
 bool IsRunningInspector(DWORD processId) {
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
-    if (!process) return false;
+    HANDLE opened = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+    if (!opened) return false;  // gone, or not ours to look at
+    const winread::Held<HANDLE> process = winread::KernelHandle(opened, "OpenProcess");
     DWORD code = 0;
-    const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
-    const std::wstring image = winread::ImagePathOf(process);
-    CloseHandle(process);
+    const bool running = GetExitCodeProcess(process.Get(), &code) && code == STILL_ACTIVE;
+    const std::wstring image = winread::ImagePathOf(process.Get()).value.value_or(L"");  // none: not an inspector
     const std::wstring name = L"tamarin-inspect.exe";
     return running && image.size() >= name.size() &&
            CompareStringOrdinal(image.c_str() + image.size() - name.size(), -1, name.c_str(), -1, TRUE) == CSTR_EQUAL;
@@ -96,11 +97,14 @@ ReaderFile::ReaderFile() {
     const void* bytes = LockResource(LoadResource(nullptr, resource));
     const DWORD size = SizeofResource(nullptr, resource);
     const std::wstring path = folder + kReaderPrefix + std::to_wstring(GetCurrentProcessId()) + L".dll";
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE) return;
-    DWORD written = 0;
-    const bool ok = WriteFile(file, bytes, size, &written, nullptr) && written == size;
-    CloseHandle(file);
+    HANDLE created = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    if (created == INVALID_HANDLE_VALUE) return;  // Path() stays empty: the reader is unreadable, said where it is used
+    bool ok = false;
+    {
+        const winread::Held<HANDLE> file = winread::KernelHandle(created, "CreateFileW");
+        DWORD written = 0;
+        ok = WriteFile(file.Get(), bytes, size, &written, nullptr) && written == size;
+    }
     if (ok) path_ = path;
     else DeleteFileW(path.c_str());
 }
@@ -115,7 +119,8 @@ ReaderFile::~ReaderFile() {
 
 ReaderLibrary::ReaderLibrary(HANDLE process, const ReaderFile& file) {
     if (!SameArchitecture(process)) {
-        whyNot_ = "the program is built for another processor architecture than this inspector";
+        whyNot_ = "the program is built for another processor architecture than this inspector, whose reader library "
+                  "cannot be loaded into it; the inspector of the other architecture reads it";
         return;
     }
     if (file.Path().empty()) {
@@ -125,7 +130,7 @@ ReaderLibrary::ReaderLibrary(HANDLE process, const ReaderFile& file) {
     module_ = LoadLibraryW(file.Path().c_str());
     hook_ = module_ ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(module_, "ReaderHook"))) : nullptr;
     if (!hook_) {
-        whyNot_ = "the reader library could not be loaded (error " + std::to_string(GetLastError()) + ")";
+        whyNot_ = "the reader library could not be loaded (" + winread::SystemError(GetLastError()) + ")";
         if (module_) FreeLibrary(module_);
         module_ = nullptr;
     }
@@ -139,8 +144,7 @@ ReaderLibrary::Answer ReaderLibrary::Ask(HWND window, UINT message, WPARAM wPara
     HHOOK hook = hook_ ? SetWindowsHookExW(WH_CALLWNDPROC, hook_, module_, GetWindowThreadProcessId(window, nullptr))
                        : nullptr;
     if (!hook)
-        throw std::runtime_error("the window hook for the reader library could not be installed (error " +
-                                 std::to_string(GetLastError()) + ")");
+        throw std::runtime_error("the window hook for the reader library could not be installed (" + winread::SystemError(GetLastError()) + ")");
     Answer answer;
     answer.sent = SendMessageTimeoutW(window, message, wParam, 0, SMTO_ABORTIFHUNG, timeoutMs, &answer.result) != 0;
     answer.error = GetLastError();
@@ -155,21 +159,21 @@ InProcessFacts ReadInProcess(HANDLE process, HWND window, const ReaderFile& file
         facts.whyUnreadable = library.WhyNot();
         return facts;
     }
-    HANDLE mapping = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kSharedBytes,
-                                        reader::SharedMemoryName(GetCurrentProcessId()).c_str());
-    void* view = mapping ? MapViewOfFile(mapping, FILE_MAP_READ, 0, 0, kSharedBytes) : nullptr;
+    const winread::Held<HANDLE> mapping(CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, kSharedBytes,
+                                                           reader::SharedMemoryName(GetCurrentProcessId()).c_str()),
+                                        [](HANDLE held) { CloseHandle(held); });
+    const winread::Held<void*> view(mapping ? MapViewOfFile(mapping.Get(), FILE_MAP_READ, 0, 0, kSharedBytes) : nullptr,
+                                    [](void* held) { UnmapViewOfFile(held); });
     try {
         if (!view)
-            throw std::runtime_error("the shared memory for the reader library could not be made (error " +
-                                     std::to_string(GetLastError()) + ")");
+            throw std::runtime_error("the shared memory for the reader library could not be made (" +
+                                     winread::SystemError(GetLastError()) + ")");
         library.Ask(window, RegisterWindowMessageW(reader::kReadMessage), GetCurrentProcessId(), 10000);
-        Parse(static_cast<const wchar_t*>(view), facts);
+        Parse(static_cast<const wchar_t*>(view.Get()), facts);
         if (!facts.read) facts.whyUnreadable = "the program did not load the reader library through the window hook";
     } catch (const std::runtime_error& e) {
         facts.whyUnreadable = e.what();
     }
-    if (view) UnmapViewOfFile(view);
-    if (mapping) CloseHandle(mapping);
     return facts;
 }
 
@@ -186,7 +190,7 @@ PointerNotice PointerWatch::Owed() const {
     }
     // 0 is the window's own answer to a message it does not know: the reader did not get it.
     throw std::runtime_error("the program did not say what notice of the pointer it is owed (answer " +
-                             std::to_string(answer.result) + ", error " + std::to_string(answer.error) + ")");
+                             std::to_string(answer.result) + ", " + winread::SystemError(answer.error) + ")");
 }
 
 bool PointerWatch::WaitUntilNothingOwed(DWORD limitMs) const {

@@ -26,7 +26,7 @@ bool IsStepOfItsOwn(const ExpectedControl& control) {
 long Distance(HWND window, const ExpectedControl& control) {
     long distance = 0;
     if (const std::string* text = control.Fact("text"))
-        if (Utf8(winread::TextOf(window)) != *text) distance += 1000000;
+        if (winread::Then(winread::TextOf(window), Utf8).value != *text) distance += 1000000;
     if (const std::string* place = control.Fact("rect")) {
         if (const std::optional<PlaceBox> box = ParsePlace(*place)) {
             const RECT rect = winread::RectInParent(window);
@@ -140,8 +140,9 @@ std::string ChildrenListing(HWND parent) {
     std::vector<std::string> children;
     for (HWND child : winread::ChildrenOf(parent)) {
         const std::string kind = KindOf(child);
-        children.push_back(Utf8(winread::ClassOf(child)) + (kind.empty() ? "" : " (" + kind + ")") + " \"" +
-                           Utf8(winread::TextOf(child)) + "\"");
+        const winread::Reading<std::wstring> text = winread::TextOf(child);
+        children.push_back(Utf8(winread::ClassOf(child)) + (kind.empty() ? "" : " (" + kind + ")") + " " +
+                           (text ? "\"" + Utf8(*text.value) + "\"" : "(text unreadable: " + text.whyUnreadable + ")"));
     }
     return ListOrNone(children);
 }

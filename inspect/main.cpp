@@ -22,7 +22,9 @@
 #include "inspect/report.h"
 #include "inspect/report_folder.h"
 #include "inspect/scaling.h"
+#include "winread/held.h"
 #include "winread/input.h"
+#include "winread/json.h"
 #include "winread/process.h"
 #include "winread/windows.h"
 
@@ -31,7 +33,7 @@ namespace {
 constexpr int kCannotInspect = 255;
 
 const char kUsage[] =
-    "usage: tamarin-inspect [--start PATH] [--behaviour] [--json] [--report DIR] [--baseline FILE]\n"
+    "usage: tamarin-inspect [--help] [--start PATH] [--behaviour] [--json] [--report DIR] [--baseline FILE]\n"
     "       tamarin-inspect [--start PATH] --motion SEED [--steps N] [--every K] [--pictures DIR] [--json]\n"
     "                       [--report DIR] [--baseline FILE]\n"
     "  Without --start it attaches to a running Tamarin1.exe (its visible window \"Form1\").\n"
@@ -53,6 +55,7 @@ const char kUsage[] =
     "255 when it could not inspect.\n";
 
 struct Options {
+    bool help = false;
     std::optional<std::wstring> start;
     bool behaviour = false;
     bool json = false;
@@ -80,25 +83,44 @@ std::wstring FullPath(const std::wstring& path) {
     return full;
 }
 
+// The option's value, or one line that names the option and what it takes.
+const wchar_t* ValueOf(int argc, wchar_t** argv, int& i) {
+    static const std::pair<const wchar_t*, const char*> kTakes[] = {
+        {L"--start", "PATH"}, {L"--report", "DIR"},   {L"--baseline", "FILE"}, {L"--motion", "SEED"},
+        {L"--steps", "N"},    {L"--every", "K"},      {L"--pictures", "DIR"},
+    };
+    if (i + 1 < argc) return argv[++i];
+    std::string takes = "a value";
+    for (const auto& [option, value] : kTakes)
+        if (std::wstring(argv[i]) == option) takes = value;
+    throw BadValue(inspect::Utf8(argv[i]) + " needs a value (" + takes + ") after it; see tamarin-inspect --help");
+}
+
 Options ParseOptions(int argc, wchar_t** argv) {
     Options options;
     for (int i = 1; i < argc; ++i) {
         const std::wstring argument = argv[i];
-        if (argument == L"--start" && i + 1 < argc) options.start = argv[++i];
+        if (argument == L"--help" || argument == L"-h") options.help = true;
+        else if (argument == L"--start") options.start = ValueOf(argc, argv, i);
         else if (argument == L"--behaviour" || argument == L"--behavior") options.behaviour = true;
         else if (argument == L"--json") options.json = true;
-        else if (argument == L"--report" && i + 1 < argc) options.report = FullPath(argv[++i]);
-        else if (argument == L"--baseline" && i + 1 < argc) options.baseline = FullPath(argv[++i]);
-        else if (argument == L"--motion" && i + 1 < argc) {
+        else if (argument == L"--report") options.report = FullPath(ValueOf(argc, argv, i));
+        else if (argument == L"--baseline") options.baseline = FullPath(ValueOf(argc, argv, i));
+        else if (argument == L"--motion") {
+            const wchar_t* seed = ValueOf(argc, argv, i);
             if (!options.motion) options.motion.emplace();
-            options.motion->seed = static_cast<unsigned>(Number(argv[++i], 4294967295ull, "seed"));
-        } else if ((argument == L"--steps" || argument == L"--every" || argument == L"--pictures") && i + 1 < argc) {
+            options.motion->seed = static_cast<unsigned>(Number(seed, 4294967295ull, "seed"));
+        } else if (argument == L"--steps" || argument == L"--every" || argument == L"--pictures") {
+            const wchar_t* value = ValueOf(argc, argv, i);
             if (!options.motion) options.motion.emplace();
-            if (argument == L"--pictures") options.motion->pictures = argv[++i];
-            else if (argument == L"--steps") options.motion->steps = static_cast<int>(Number(argv[++i], 1000000, "count of steps"));
-            else options.motion->every = static_cast<int>(Number(argv[++i], 1000000, "count of steps between checks"));
-        } else throw std::invalid_argument("unknown argument: " + inspect::Utf8(argument));
+            if (argument == L"--pictures") options.motion->pictures = value;
+            else if (argument == L"--steps") options.motion->steps = static_cast<int>(Number(value, 1000000, "count of steps"));
+            else options.motion->every = static_cast<int>(Number(value, 1000000, "count of steps between checks"));
+        } else {
+            throw BadValue("unknown argument " + inspect::Utf8(argument) + "; see tamarin-inspect --help");
+        }
     }
+    if (options.help) return options;
     if (options.motion) {
         bool seeded = false;
         for (int i = 1; i < argc; ++i) seeded = seeded || std::wstring(argv[i]) == L"--motion";
@@ -129,14 +151,14 @@ struct ProgramSearch {
 
 BOOL CALLBACK CheckTopLevel(HWND window, LPARAM data) {
     auto* search = reinterpret_cast<ProgramSearch*>(data);
-    if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) || winread::TextOf(window) != L"Form1") return TRUE;
+    if (!IsWindowVisible(window) || GetWindow(window, GW_OWNER) || winread::TextOf(window).value != L"Form1") return TRUE;
     DWORD id = 0;
     GetWindowThreadProcessId(window, &id);
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
-    if (!process) return TRUE;
-    const bool isProgram = EndsWithProgramName(winread::ImagePathOf(process));
-    CloseHandle(process);
-    if (!isProgram) return TRUE;
+    HANDLE opened = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, id);
+    if (!opened) return TRUE;  // not one this inspector may look at
+    const winread::Held<HANDLE> process = winread::KernelHandle(opened, "OpenProcess");
+    const winread::Reading<std::wstring> image = winread::ImagePathOf(process.Get());
+    if (!image || !EndsWithProgramName(*image.value)) return TRUE;
     search->found = window;
     search->processId = id;
     return FALSE;
@@ -165,11 +187,8 @@ std::optional<POINT> CloseBoxPoint(HWND window) {
 bool PaintsAt(HWND window, POINT point) {
     RECT rect{};
     GetWindowRect(window, &rect);
-    HDC dc = GetWindowDC(window);
-    if (!dc) return false;
-    const bool visible = PtVisible(dc, point.x - rect.left, point.y - rect.top);
-    ReleaseDC(window, dc);
-    return visible;
+    const winread::Held<HDC> dc = winread::WindowDc(window);
+    return PtVisible(dc.Get(), point.x - rect.left, point.y - rect.top);
 }
 
 // Closes the window as a user would on this desktop: a real click on the close box
@@ -188,18 +207,27 @@ std::string CloseAsUser(HWND window) {
                : "closed through the system command SC_CLOSE: no point of the caption answers HTCLOSE";
 }
 
-std::string CloseAndCheckExit(const winread::Process& program, HWND window, const inspect::ExpectedControl* expected,
-                              inspect::Report& report) {
-    const std::string way = CloseAsUser(window);
+// The close and what followed: the exit code, or that the program still runs.
+struct Closing {
+    std::string way;
+    inspect::Reading exitCode;  // "0", or "still running 10 s after it was closed ..."
+};
+
+Closing CloseAndWait(const winread::Process& program, HWND window) {
+    Closing closing;
+    closing.way = CloseAsUser(window);
     DWORD code = 0;
-    const bool exited = program.WaitForExit(10000, &code);
-    if (!expected) return way;
-    report.Control(expected->name).note = way;
-    for (const auto& [fact, value] : expected->facts) {
-        inspect::Reading reading = inspect::Read(exited ? std::to_string(code) : "still running 10 s after it was " + way);
-        report.Compare(expected->name, fact, value, reading);
-    }
-    return way;
+    closing.exitCode = inspect::Read(program.WaitForExit(10000, &code) ? std::to_string(code)
+                                                                       : "still running 10 s after it was " + closing.way);
+    return closing;
+}
+
+std::string CloseAndCheckExit(const winread::Process& program, HWND window, const inspect::ExpectedControl& expected,
+                              inspect::Report& report) {
+    const Closing closing = CloseAndWait(program, window);
+    report.Control(expected.name).note = closing.way;
+    for (const auto& [fact, value] : expected.facts) report.Compare(expected.name, fact, value, closing.exitCode);
+    return closing.way;
 }
 
 void Print(const std::string& text) {
@@ -235,18 +263,27 @@ int Motion(const Options& options, const winread::Process& program, HWND window,
               " --steps " + std::to_string(motion.steps) + " --every " + std::to_string(motion.every) +
               ")\npointer notices: " + inspect::PointerNoticesLine(pointer) + "\n\n");
     }
-    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) throw std::runtime_error("COM cannot be started");
+    std::optional<winread::Held<bool>> com(winread::StartCom());  // the pictures' imaging component
     const inspect::MotionRun run = inspect::RunMotion(program.Handle(), window, pointer, windows, expected, motion,
                                                       [&](const std::string& text) {
                                                           if (!options.json) Print(text + "\n");
                                                       });
-    CoUninitialize();
+    com.reset();
     inspect::PageHeader header = inspect::HeaderFor(program.Handle(), heading.program, heading.screen);
     header.conditions = heading.conditions;
     header.warning = heading.baselineWarning;
+    // A started program is closed and must exit with code 0, as at rest: the
+    // expectation's Program section says so.
+    std::string exitFailure;
     if (options.start) {
-        inspect::Report closing;
-        header.closed = CloseAndCheckExit(program, window, nullptr, closing);
+        const Closing closing = CloseAndWait(program, window);
+        header.closed = closing.way;
+        for (const auto& control : expected)
+            if (control.name == "Program")
+                for (const auto& [fact, value] : control.facts)
+                    if (*closing.exitCode.value != value)
+                        exitFailure = fact + ": differs: expected \"" + value + "\", got \"" + *closing.exitCode.value + "\"";
+        if (!exitFailure.empty()) header.closed += "; " + exitFailure;
     }
     std::optional<inspect::MotionMarks> marks;
     if (baseline) marks = inspect::MarkMotion(*baseline, run);
@@ -257,13 +294,16 @@ int Motion(const Options& options, const winread::Process& program, HWND window,
         marks->warning = heading.baselineWarning;
         inspect::MarkMotionJson(*marks, json);
     }
+    if (options.start) json["closed"] = {{"how", header.closed}, {"exit code", exitFailure.empty() ? "ok" : exitFailure}};
     header.summary = inspect::MotionSummary(motion, run);
+    if (!exitFailure.empty()) header.summary += "; after the close, " + exitFailure;
     if (marks) header.summary += "; " + marks->Line();
+    Print(options.json ? winread::JsonText(json) : header.summary + "\n");
     if (options.report)
         inspect::WriteReportFolder(*options.report, "motion", header, json,
                                    inspect::MotionPageHtml(header, run, marks ? &*marks : nullptr));
-    Print(options.json ? winread::JsonText(json) : header.summary + "\n");
-    const size_t counted = marks ? static_cast<size_t>(marks->Count(inspect::Seen::New)) : run.differences.size();
+    const size_t counted = (marks ? static_cast<size_t>(marks->Count(inspect::Seen::New)) : run.differences.size()) +
+                           (exitFailure.empty() ? 0 : 1);
     return static_cast<int>(std::min<size_t>(counted, 254));
 }
 
@@ -287,7 +327,18 @@ int Inspect(const Options& options) {
     // A baseline or a folder that cannot be used stops the inspection before it starts.
     std::optional<inspect::Baseline> baseline;
     if (options.baseline) baseline = inspect::ReadBaseline(*options.baseline, options.motion ? "motion" : "at rest");
-    if (options.report) inspect::MakeReportFolder(*options.report);
+    // A motion run writes its pictures into the folder as it goes, so a folder it
+    // cannot write stops it before it starts; at rest the text report comes first
+    // and then the folder's error.
+    std::optional<inspect::ReportFolderError> folderError;
+    if (options.report) {
+        try {
+            inspect::MakeReportFolder(*options.report);
+        } catch (const inspect::ReportFolderError& error) {
+            if (options.motion) throw;
+            folderError = error;
+        }
+    }
     if (options.start) {
         wchar_t full[MAX_PATH * 2] = {};
         GetFullPathNameW(options.start->c_str(), MAX_PATH * 2, full, nullptr);
@@ -301,7 +352,7 @@ int Inspect(const Options& options) {
         window = FindRunningProgram(&processId);
         if (!window) throw std::runtime_error("no running Tamarin1.exe with a visible window \"Form1\"");
         program.emplace(winread::Process::Attach(processId));
-        report.program = inspect::Utf8(winread::ImagePathOf(program->Handle())) + " (process " +
+        report.program = inspect::Utf8(winread::ImagePathOf(program->Handle()).Get()) + " (process " +
                          std::to_string(processId) + ")";
     }
 
@@ -325,20 +376,26 @@ int Inspect(const Options& options) {
     if (const auto* accessibility = section("Accessibility"))
         inspect::CompareAccessibility(window, accessible, *accessibility, windows, report);
     // The picture at rest, before any input.
-    std::optional<inspect::WindowPicture> picture;
-    if (options.report) picture = inspect::TakeWindowPicture(window, windows, report, *options.report);
+    std::optional<inspect::RestPicture> picture;
+    if (options.report) picture = inspect::TakeWindowPicture(window, windows, report);
     if (options.behaviour) {
         if (const auto* behaviour = section("Behaviour"))
             inspect::CheckBehaviour(program->Handle(), window, windows, *behaviour, report);
     }
     std::string closed;
-    if (options.start) closed = CloseAndCheckExit(*program, window, section("Program"), report);
+    if (options.start) {
+        const auto* programSection = section("Program");
+        if (!programSection) throw std::runtime_error("the expectation has no section [Program] for the exit code");
+        closed = CloseAndCheckExit(*program, window, *programSection, report);
+    }
     inspect::ExplainByConditions(conditions, asWritten, report);
     if (baseline) inspect::MarkAgainst(*baseline, report);
 
     const std::string text = inspect::AsText(report);
     Print(options.json ? winread::JsonText(inspect::AsJson(report)) : text);
+    if (folderError) throw *folderError;
     if (picture) {
+        inspect::SaveWindowPicture(*picture, *options.report);
         inspect::PageHeader header = inspect::HeaderFor(program->Handle(), report.program, report.screen);
         header.conditions = report.conditions;
         header.warning = report.baselineWarning;
@@ -346,7 +403,7 @@ int Inspect(const Options& options) {
         header.summary = text.substr(text.find_last_of('\n', text.size() - 2) + 1);
         header.summary.pop_back();
         inspect::WriteReportFolder(*options.report, "at rest", header, inspect::AsJson(report),
-                                   inspect::PageHtml(header, report, *picture));
+                                   inspect::PageHtml(header, report, picture->page));
     }
     return inspect::ExitCodeFor(report);
 }
@@ -357,13 +414,15 @@ int wmain(int argc, wchar_t** argv) {
     SetConsoleOutputCP(CP_UTF8);
     try {
         const Options options = ParseOptions(argc, argv);
+        if (options.help) {
+            Print(kUsage);
+            return 0;
+        }
         return Inspect(options);
     } catch (const inspect::BadBaseline& error) {
         std::fprintf(stderr, "tamarin-inspect: %s\n", error.what());
     } catch (const BadValue& error) {
         std::fprintf(stderr, "tamarin-inspect: %s\n", error.what());
-    } catch (const std::invalid_argument& error) {
-        std::fprintf(stderr, "tamarin-inspect: %s\n%s", error.what(), kUsage);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "tamarin-inspect: %s\n", error.what());
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <cwchar>
 #include <iterator>
 #include <random>
@@ -129,16 +130,18 @@ private:
     }
     // The screen may still catch up with what the program painted (the platform copies
     // a window's paint to the screen in its own time; under load a repaint's erase was
-    // seen there before the control's paint): looked at until two looks agree.
-    Picture SteadyCapture(int step, const RECT& frame) const {
+    // seen there before the control's paint): looked at until two looks agree. A
+    // screen that never holds still in kSteadyLooks looks is said so, not compared.
+    static constexpr int kSteadyLooks = 21;
+    std::optional<Picture> SteadyCapture(int step, const RECT& frame) const {
         Picture picture = Capture(step, frame);
-        for (int look = 0; look < 20; ++look) {
+        for (int look = 1; look < kSteadyLooks; ++look) {
             Settle();
             Picture again = Capture(step, frame);
-            if (again.pixels == picture.pixels) break;
+            if (again.pixels == picture.pixels) return again;
             picture = std::move(again);
         }
-        return picture;
+        return std::nullopt;
     }
     bool ProgramsPoint(POINT point) const { return ProcessOf(WindowFromPoint(point)) == processId_; }
 
@@ -407,11 +410,26 @@ void Motion::Check(int step, MotionRun& run, const std::function<void(const std:
     };
     WaitForPointerNotices();
     const RECT caretBefore = caretOnScreen();
-    const Picture onScreen = SteadyCapture(step, frame);
+    const std::optional<Picture> steadyBefore = SteadyCapture(step, frame);
     RedrawWindow(form_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
     Settle();
     const RECT caretAfter = caretOnScreen();
-    Picture repainted = SteadyCapture(step, frame);
+    const std::optional<Picture> steadyAfter = SteadyCapture(step, frame);
+    if (!steadyBefore || !steadyAfter) {
+        MotionDifference unsteady;
+        unsteady.step = step;
+        unsteady.what = std::string("not compared with a full repaint: the screen under the window did not hold still ") +
+                        (steadyBefore ? "after the repaint" : "before the repaint") + " (" +
+                        std::to_string(kSteadyLooks) + " looks, no two in a row alike)";
+        unsteady.events = events_;
+        print(DifferenceText(unsteady));
+        run.differences.push_back(unsteady);
+        CheckPlaces(step, run, print);
+        events_.clear();
+        return;
+    }
+    const Picture& onScreen = *steadyBefore;
+    Picture repainted = *steadyAfter;
     if (repainted.width != onScreen.width || repainted.height != onScreen.height)
         throw std::runtime_error("the window changed its size while it was repainted at step " + std::to_string(step));
     for (const RECT& caret : {caretBefore, caretAfter})
@@ -454,35 +472,13 @@ void Motion::Check(int step, MotionRun& run, const std::function<void(const std:
     events_.clear();
 }
 
-// Every control inside the form lies at its place less one scroll position, the
-// same for all; controls inside other windows lie at their place.
 void Motion::CheckPlaces(int step, MotionRun& run, const std::function<void(const std::string&)>& print) {
-    bool haveOffset = false;
-    int dx = 0, dy = 0;
-    std::string reference;
-    std::vector<std::string> misplaced;
     look_.Forget();
-    for (const ExpectedControl& control : expected_) {
-        const std::string* rect = control.Fact("rect");
-        const auto found = windows_.find(control.name);
-        const std::optional<PlaceBox> place = rect ? ParsePlace(*rect) : std::nullopt;
-        if (!place || found == windows_.end()) continue;
-        const PlaceBox& box = *place;
-        const RECT live = look_.InParent(found->second);
-        const bool onForm = look_.Parent(found->second) == form_;
-        if (onForm && !haveOffset) {
-            haveOffset = true;
-            dx = live.left - box.left;
-            dy = live.top - box.top;
-            reference = control.name;
-        }
-        const int wantLeft = box.left + (onForm ? dx : 0), wantTop = box.top + (onForm ? dy : 0);
-        if (live.left != wantLeft || live.top != wantTop || live.right - live.left != box.width ||
-            live.bottom - live.top != box.height) {
-            misplaced.push_back(control.name + " at " + Place(live) +
-                                ", expected " + Place(wantLeft, wantTop, box.width, box.height));
-        }
-    }
+    PlaceCheck check = CheckControlPlaces(form_, expected_, windows_, look_);
+    std::vector<std::string>& misplaced = check.misplaced;
+    const int dx = check.dx, dy = check.dy;
+    const bool haveOffset = check.haveOffset;
+    const std::string& reference = check.reference;
     const RECT frame = ScreenRect(form_);
     run.states.push_back({step, Place(frame),
                           std::to_string(-dx) + "," + std::to_string(-dy), events_});
@@ -556,6 +552,42 @@ MotionRun Motion::Run(const std::function<void(const std::string&)>& print) {
 }
 
 }  // namespace
+
+PlaceCheck CheckControlPlaces(HWND form, const std::vector<ExpectedControl>& expected, const ControlWindows& windows,
+                              winread::WindowLook& look) {
+    PlaceCheck check;
+    int checked = 0;
+    for (const ExpectedControl& control : expected) {
+        const std::string* rect = control.Fact("rect");
+        if (!rect) continue;
+        const std::optional<PlaceBox> place = ParsePlace(*rect);
+        if (!place)
+            throw std::runtime_error("the expected place of " + control.name + ", \"" + *rect + "\", is not a place");
+        const PlaceBox& box = *place;
+        const auto found = windows.find(control.name);
+        if (found == windows.end() || !found->second || !IsWindow(found->second)) {
+            check.misplaced.push_back(control.name + ": no window found, so its place is not checked");
+            continue;
+        }
+        ++checked;
+        const RECT live = look.InParent(found->second);
+        const bool onForm = look.Parent(found->second) == form;
+        if (onForm && !check.haveOffset) {
+            check.haveOffset = true;
+            check.dx = live.left - box.left;
+            check.dy = live.top - box.top;
+            check.reference = control.name;
+        }
+        const int wantLeft = box.left + (onForm ? check.dx : 0), wantTop = box.top + (onForm ? check.dy : 0);
+        if (live.left != wantLeft || live.top != wantTop || live.right - live.left != box.width ||
+            live.bottom - live.top != box.height) {
+            check.misplaced.push_back(control.name + " at " + Place(live) + ", expected " +
+                                      Place(wantLeft, wantTop, box.width, box.height));
+        }
+    }
+    if (checked == 0) check.misplaced.push_back("no control's place was checked: no expected place has a window");
+    return check;
+}
 
 MotionRun RunMotion(HANDLE process, HWND form, const PointerWatch& pointer, const ControlWindows& windows,
                     const std::vector<ExpectedControl>& expected, const MotionOptions& options,

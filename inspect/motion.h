@@ -13,6 +13,7 @@
 #include "inspect/inprocess.h"
 #include "inspect/inspection.h"
 #include "winread/json.h"
+#include "winread/look.h"
 
 namespace inspect {
 
@@ -57,6 +58,20 @@ struct MotionRun {
 MotionRun RunMotion(HANDLE process, HWND form, const PointerWatch& pointer, const ControlWindows& windows,
                     const std::vector<ExpectedControl>& expected, const MotionOptions& options,
                     const std::function<void(const std::string&)>& print);
+
+// Every control with an expected place, where it lies: inside the form at its place
+// less one scroll position, the same for all (taken from the first control on the
+// form); inside other windows at its place. A control whose window is not found is
+// misplaced too ("no window found"), and a check that found none checks nothing and
+// says so: never a pass.
+struct PlaceCheck {
+    std::vector<std::string> misplaced;
+    bool haveOffset = false;
+    int dx = 0, dy = 0;     // the live place less the expected one, of the reference
+    std::string reference;  // the control that gave the scroll position
+};
+PlaceCheck CheckControlPlaces(HWND form, const std::vector<ExpectedControl>& expected, const ControlWindows& windows,
+                              winread::WindowLook& look);
 
 std::string DifferenceText(const MotionDifference& difference);
 // "waited for before each look", or "not asked (why): ..."

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "inspect/read_controls.h"
+#include "winread/held.h"
 #include "winread/remote.h"
 #include "winread/windows.h"
 
@@ -119,16 +120,23 @@ HTREEITEM NextItem(HWND tree, UINT relation, HTREEITEM item) {
 }
 
 // "text (child, child), text": every node, children in brackets; expanded ones noted.
-std::string TreeNodes(HANDLE process, HWND tree, HTREEITEM first, std::vector<std::string>& expanded) {
+// Unreadable at the first node whose text cannot be read.
+Reading TreeNodes(HANDLE process, HWND tree, HTREEITEM first, std::vector<std::string>& expanded) {
     std::vector<std::string> nodes;
     for (HTREEITEM item = first; item; item = NextItem(tree, TVGN_NEXT, item)) {
-        std::string node = Utf8(winread::TreeItemText(process, tree, item));
+        const winread::Reading<std::wstring> text = winread::TreeItemText(process, tree, item);
+        if (!text) return Unreadable(text.whyUnreadable);
+        std::string node = Utf8(*text.value);
         if (SendMessageW(tree, TVM_GETITEMSTATE, reinterpret_cast<WPARAM>(item), TVIS_EXPANDED) & TVIS_EXPANDED)
             expanded.push_back(node);
-        if (HTREEITEM child = NextItem(tree, TVGN_CHILD, item)) node += " (" + TreeNodes(process, tree, child, expanded) + ")";
+        if (HTREEITEM child = NextItem(tree, TVGN_CHILD, item)) {
+            const Reading children = TreeNodes(process, tree, child, expanded);
+            if (!children) return children;
+            node += " (" + *children.value + ")";
+        }
         nodes.push_back(node);
     }
-    return Join(nodes);
+    return Read(Join(nodes));
 }
 
 void ReadTreeView(HANDLE process, HWND window, Readings& facts) {
@@ -141,8 +149,8 @@ void ReadTreeView(HANDLE process, HWND window, Readings& facts) {
     };
     facts["style"] = Read(WithBorder(FlagsOf(StyleOf(window), flags), window));
     std::vector<std::string> expanded;
-    facts["nodes"] = Read(TreeNodes(process, window, NextItem(window, TVGN_ROOT, nullptr), expanded));
-    facts["expanded"] = Read(ListOrNone(expanded));
+    facts["nodes"] = TreeNodes(process, window, NextItem(window, TVGN_ROOT, nullptr), expanded);
+    facts["expanded"] = facts["nodes"] ? Read(ListOrNone(expanded)) : facts["nodes"];
     facts["indent"] = Read(std::to_string(SendMessageW(window, TVM_GETINDENT, 0, 0)));
 }
 
@@ -170,13 +178,23 @@ void ReadListView(HANDLE process, HWND window, Readings& facts) {
     facts["style"] = Read(WithBorder(ListOrNone(present), window));
 
     HWND header = reinterpret_cast<HWND>(SendMessageW(window, LVM_GETHEADER, 0, 0));
-    const std::vector<std::wstring> captions = header ? winread::HeaderTexts(process, header) : std::vector<std::wstring>{};
+    const winread::Reading<std::vector<std::wstring>> captions =
+        header ? winread::HeaderTexts(process, header) : winread::Got(std::vector<std::wstring>{});
+    if (!captions) {
+        facts["columns"] = facts["rows"] = Unreadable(captions.whyUnreadable);
+        return;
+    }
     std::vector<std::string> columns;
-    for (size_t i = 0; i < captions.size(); ++i)
-        columns.push_back(Utf8(captions[i]) + " " + std::to_string(SendMessageW(window, LVM_GETCOLUMNWIDTH, i, 0)));
+    for (size_t i = 0; i < captions.value->size(); ++i)
+        columns.push_back(Utf8((*captions.value)[i]) + " " + std::to_string(SendMessageW(window, LVM_GETCOLUMNWIDTH, i, 0)));
     facts["columns"] = Read(ListOrNone(columns));
+    const auto read = winread::ListRows(process, window, static_cast<int>(captions.value->size()));
+    if (!read) {
+        facts["rows"] = Unreadable(read.whyUnreadable);
+        return;
+    }
     std::vector<std::string> rows;
-    for (const auto& row : winread::ListRows(process, window, static_cast<int>(captions.size()))) {
+    for (const auto& row : *read.value) {
         std::vector<std::string> cells;
         for (const std::wstring& cell : row) cells.push_back(Utf8(cell));
         rows.push_back(Join(cells, " | "));
@@ -194,8 +212,16 @@ void ReadTabControl(HANDLE process, HWND window, Readings& facts) {
     facts["style"] = Read(FlagsOf(StyleOf(window), flags));
     std::vector<std::string> tabs;
     const int count = static_cast<int>(SendMessageW(window, TCM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) tabs.push_back(Utf8(winread::TabItemText(process, window, i)));
+    for (int i = 0; i < count; ++i) {
+        const winread::Reading<std::wstring> tab = winread::TabItemText(process, window, i);
+        if (!tab) {
+            facts["tabs"] = facts["selected"] = Unreadable(tab.whyUnreadable);
+            return;
+        }
+        tabs.push_back(Utf8(*tab.value));
+    }
     facts["tabs"] = Read(ListOrNone(tabs));
+    // TCM_GETCURSEL gives -1 for a control with no tab selected: a state, not an error.
     const int selected = static_cast<int>(SendMessageW(window, TCM_GETCURSEL, 0, 0));
     facts["selected"] = Read(selected >= 0 && selected < count ? tabs[selected] : "(none)");
 }
@@ -217,11 +243,16 @@ void ReadToolBar(HANDLE process, HWND window, Readings& facts) {
         if (button.fsStyle & BTNS_SEP) {
             buttons.push_back("separator at " + left + " " + std::to_string(rect.right - rect.left) + " wide");
         } else {
-            buttons.push_back(Utf8(winread::ToolButtonText(process, window, button.idCommand)) + " at " + left + " " +
-                              std::to_string(rect.right - rect.left) + "x" + std::to_string(rect.bottom - rect.top));
+            const winread::Reading<std::wstring> text = winread::ToolButtonText(process, window, button.idCommand);
+            if (!text) {
+                facts["buttons"] = Unreadable(text.whyUnreadable);
+                break;
+            }
+            buttons.push_back(Utf8(*text.value) + " at " + left + " " + std::to_string(rect.right - rect.left) + "x" +
+                              std::to_string(rect.bottom - rect.top));
         }
     }
-    facts["buttons"] = Read(ListOrNone(buttons));
+    if (!facts.count("buttons")) facts["buttons"] = Read(ListOrNone(buttons));
     facts["rows"] = Read(std::to_string(SendMessageW(window, TB_GETROWS, 0, 0)));
 }
 
@@ -252,9 +283,7 @@ void ReadRichEditFont(HANDLE process, HWND window, Readings& facts) {
     query.cbSize = sizeof query;
     const CHARFORMATW format = winread::Exchange(process, window, EM_GETCHARFORMAT, SCF_DEFAULT, query);
     if (!(format.dwMask & CFM_FACE) || !(format.dwMask & CFM_SIZE)) return;
-    HDC screen = GetDC(nullptr);
-    const int pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
+    const int pixelsPerInch = GetDeviceCaps(winread::ClientDc(nullptr).Get(), LOGPIXELSY);
     const long height = -((format.yHeight * pixelsPerInch + 720) / 1440);
     facts["font"] = Read(Utf8(format.szFaceName) + ", height " + std::to_string(height) + ", charset " +
                          std::to_string(format.bCharSet));

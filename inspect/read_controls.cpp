@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <utility>
+
 #include "winread/windows.h"
 
 namespace inspect {
@@ -40,6 +42,14 @@ const Flag kComboFlags[] = {
     {"lower case", CBS_LOWERCASE, CBS_LOWERCASE},
 };
 
+// A window gone while it was read gives the system's answers for no window (class
+// "", a rectangle of 0x0, not visible): none of them is a value of the window.
+Readings UnreadableIfGone(HWND window, Readings facts) {
+    if (IsWindow(window)) return facts;
+    for (auto& [fact, reading] : facts) reading = Unreadable("the window closed while it was read");
+    return facts;
+}
+
 bool SunkenBorder(HWND window) {
     const LONG_PTR exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
     return (exStyle & WS_EX_CLIENTEDGE) || (GetWindowLongPtrW(window, GWL_STYLE) & WS_BORDER);
@@ -54,22 +64,53 @@ std::string WithBorder(std::string flags, HWND window) {
 
 namespace {
 
-std::string ListBoxItem(HWND list, int index) {
-    const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, index, 0);
-    if (length < 0) return "?";
-    std::wstring text(length + 1, L'\0');
-    SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-    text.resize(length);
-    return Utf8(text);
+// One item of a list box (LB_GETTEXTLEN, LB_GETTEXT) or a combo box's list
+// (CB_GETLBTEXTLEN, CB_GETLBTEXT); both give -1 for an error.
+struct ItemMessages {
+    UINT length, text;
+    const char* lengthName;
+    const char* textName;
+};
+const ItemMessages kListBoxItem{LB_GETTEXTLEN, LB_GETTEXT, "LB_GETTEXTLEN", "LB_GETTEXT"};
+const ItemMessages kComboItem{CB_GETLBTEXTLEN, CB_GETLBTEXT, "CB_GETLBTEXTLEN", "CB_GETLBTEXT"};
+
+Reading Item(HWND window, const ItemMessages& messages, int index) {
+    const winread::Reading<LRESULT> length = winread::Ask(window, messages.length, index, 0, messages.lengthName);
+    if (!length) return Unreadable(length.whyUnreadable);
+    if (*length.value < 0) return Unreadable(std::string(messages.lengthName) + " failed for item " + std::to_string(index));
+    std::wstring text(*length.value + 1, L'\0');
+    const winread::Reading<LRESULT> copied =
+        winread::Ask(window, messages.text, index, reinterpret_cast<LPARAM>(text.data()), messages.textName);
+    if (!copied) return Unreadable(copied.whyUnreadable);
+    if (*copied.value < 0) return Unreadable(std::string(messages.textName) + " failed for item " + std::to_string(index));
+    text.resize(static_cast<size_t>(*copied.value));
+    return Read(Utf8(text));
 }
 
-std::string ComboItem(HWND combo, int index) {
-    const LRESULT length = SendMessageW(combo, CB_GETLBTEXTLEN, index, 0);
-    if (length < 0) return "?";
-    std::wstring text(length + 1, L'\0');
-    SendMessageW(combo, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()));
-    text.resize(length);
-    return Utf8(text);
+// Every item, then the selected one: a count or an item that cannot be read leaves
+// the fact unreadable; a selection of -1 is none (a single-selection list's answer
+// when nothing is selected), once the window is seen to answer.
+void ReadItems(HWND window, const ItemMessages& messages, UINT countMessage, const char* countName, UINT selectedMessage,
+               const char* selectedName, Readings& facts) {
+    const winread::Reading<LRESULT> count = winread::Ask(window, countMessage, 0, 0, countName);
+    if (!count || *count.value < 0) {
+        facts["items"] = Unreadable(count ? std::string(countName) + " failed" : count.whyUnreadable);
+    } else {
+        std::vector<std::string> items;
+        for (int i = 0; i < *count.value; ++i) {
+            const Reading item = Item(window, messages, i);
+            if (!item) {
+                facts["items"] = item;
+                break;
+            }
+            items.push_back(*item.value);
+        }
+        if (!facts.count("items")) facts["items"] = Read(ListOrNone(items));
+    }
+    const winread::Reading<LRESULT> selected = winread::Ask(window, selectedMessage, 0, 0, selectedName);
+    if (!selected) facts["selected"] = Unreadable(selected.whyUnreadable);
+    else if (*selected.value < 0) facts["selected"] = Read("(none)");
+    else facts["selected"] = Item(window, messages, static_cast<int>(*selected.value));
 }
 
 void ReadEdit(HWND window, Readings& facts) {
@@ -90,22 +131,12 @@ void ReadButton(HWND window, Readings& facts) {
 void ReadListBox(HWND window, Readings& facts) {
     facts["style"] = Read(WithBorder(FlagsOf(static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), kListBoxFlags),
                                      window));
-    std::vector<std::string> items;
-    const int count = static_cast<int>(SendMessageW(window, LB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) items.push_back(ListBoxItem(window, i));
-    facts["items"] = Read(ListOrNone(items));
-    const int selected = static_cast<int>(SendMessageW(window, LB_GETCURSEL, 0, 0));
-    facts["selected"] = Read(selected < 0 ? "(none)" : ListBoxItem(window, selected));
+    ReadItems(window, kListBoxItem, LB_GETCOUNT, "LB_GETCOUNT", LB_GETCURSEL, "LB_GETCURSEL", facts);
 }
 
 void ReadComboBox(HWND window, Readings& facts) {
     facts["style"] = Read(FlagsOf(static_cast<DWORD>(GetWindowLongPtrW(window, GWL_STYLE)), kComboFlags));
-    std::vector<std::string> items;
-    const int count = static_cast<int>(SendMessageW(window, CB_GETCOUNT, 0, 0));
-    for (int i = 0; i < count; ++i) items.push_back(ComboItem(window, i));
-    facts["items"] = Read(ListOrNone(items));
-    const int selected = static_cast<int>(SendMessageW(window, CB_GETCURSEL, 0, 0));
-    facts["selected"] = Read(selected < 0 ? "(none)" : ComboItem(window, selected));
+    ReadItems(window, kComboItem, CB_GETCOUNT, "CB_GETCOUNT", CB_GETCURSEL, "CB_GETCURSEL", facts);
 }
 
 // The scroll bar's own messages; the system passes their pointers between processes.
@@ -185,7 +216,7 @@ Readings ReadControl(HANDLE process, HWND window) {
     facts["kind"] = Read(KindOf(window));
     const RECT rect = winread::RectInParent(window);
     facts["rect"] = Read(Place(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top));
-    facts["text"] = Read(Utf8(winread::TextOf(window)));
+    facts["text"] = winread::Then(winread::TextOf(window), Utf8);
     facts["tab stop"] = Read(YesNo(style & WS_TABSTOP));
     facts["visible"] = Read(YesNo(IsWindowVisible(window)));
     facts["enabled"] = Read(YesNo(IsWindowEnabled(window)));
@@ -210,7 +241,7 @@ Readings ReadControl(HANDLE process, HWND window) {
     else if (className == L"ScrollBar") ReadScrollBar(window, facts);
     else if (className == L"TStringGrid") ReadStringGrid(window, facts);
     else ReadCommonControl(process, window, className, facts);
-    return facts;
+    return UnreadableIfGone(window, std::move(facts));
 }
 
 Readings ReadMainWindow(HWND window) {
@@ -224,7 +255,7 @@ Readings ReadMainWindow(HWND window) {
     RECT client{};
     GetClientRect(window, &client);
     facts["client"] = Read(std::to_string(client.right) + "x" + std::to_string(client.bottom));
-    facts["caption"] = Read(Utf8(winread::TextOf(window)));
+    facts["caption"] = winread::Then(winread::TextOf(window), Utf8);
     const Flag frameFlags[] = {
         {"caption", WS_CAPTION, WS_CAPTION},         {"sizeable", WS_THICKFRAME, WS_THICKFRAME},
         {"system menu", WS_SYSMENU, WS_SYSMENU},     {"minimize box", WS_MINIMIZEBOX, WS_MINIMIZEBOX},
@@ -243,7 +274,7 @@ Readings ReadMainWindow(HWND window) {
     if (style & WS_HSCROLL) bars.push_back("horizontal");
     if (style & WS_VSCROLL) bars.push_back("vertical");
     facts["scroll bars"] = Read(ListOrNone(bars));
-    return facts;
+    return UnreadableIfGone(window, std::move(facts));
 }
 
 }  // namespace inspect

@@ -3,12 +3,12 @@
 #include <objbase.h>
 
 #include <cstdio>
-#include <fstream>
 #include <optional>
 #include <stdexcept>
 
 #include "inspect/baseline.h"
 #include "inspect/conditions.h"
+#include "winread/held.h"
 #include "winread/json.h"
 #include "winread/png.h"
 #include "winread/windows.h"
@@ -17,36 +17,46 @@ namespace inspect {
 
 namespace {
 
-void WriteText(const std::wstring& path, const std::string& text) {
-    std::ofstream out(path.c_str(), std::ios::binary);
-    out << text;
-    out.close();
-    if (!out) throw std::runtime_error("cannot write " + Utf8(path));
+[[noreturn]] void FolderError(const std::wstring& dir, const std::string& reason) {
+    throw ReportFolderError("the report cannot be written to " + Utf8(dir) + ": " + reason);
+}
+
+void WriteText(const std::wstring& dir, const std::wstring& name, const std::string& text) {
+    const std::wstring path = dir + L"\\" + name;
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) FolderError(dir, Utf8(name) + " cannot be made: " + winread::SystemError(GetLastError()));
+    const winread::Held<HANDLE> held = winread::KernelHandle(file, "CreateFileW");
+    DWORD written = 0;
+    if (!WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) || written != text.size())
+        FolderError(dir, Utf8(name) + " cannot be written: " + winread::SystemError(GetLastError()));
 }
 
 }  // namespace
 
 void MakeReportFolder(const std::wstring& dir) {
-    if (!CreateDirectoryW(dir.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS)
-        throw std::runtime_error("cannot make the report folder " + Utf8(dir) + " (error " +
-                                 std::to_string(GetLastError()) + "; its parent must exist)");
+    if (!CreateDirectoryW(dir.c_str(), nullptr)) {
+        const DWORD error = GetLastError();
+        const DWORD attributes = GetFileAttributesW(dir.c_str());
+        if (error == ERROR_ALREADY_EXISTS && attributes != INVALID_FILE_ATTRIBUTES &&
+            !(attributes & FILE_ATTRIBUTE_DIRECTORY))
+            FolderError(dir, "it is a file, not a folder");
+        if (error == ERROR_PATH_NOT_FOUND) FolderError(dir, "its parent folder does not exist (" + winread::SystemError(error) + ")");
+        if (error != ERROR_ALREADY_EXISTS) FolderError(dir, "the folder cannot be made: " + winread::SystemError(error));
+    }
+    // A folder that exists may still refuse files (its rights, a read-only mount).
+    const std::wstring probe = L"tamarin-inspect-probe-" + std::to_wstring(GetCurrentProcessId());
+    WriteText(dir, probe, "");
+    DeleteFileW((dir + L"\\" + probe).c_str());
 }
 
-WindowPicture TakeWindowPicture(HWND form, const ControlWindows& windows, const Report& report, const std::wstring& dir) {
-    WindowPicture picture;
-    const winread::Picture taken = winread::CaptureWindow(form);
+RestPicture TakeWindowPicture(HWND form, const ControlWindows& windows, const Report& report) {
+    RestPicture rest;
+    WindowPicture& picture = rest.page;
+    rest.taken = winread::CaptureWindow(form);
+    const winread::Picture& taken = rest.taken;
     picture.file = "01-window.png";
     picture.width = taken.width;
     picture.height = taken.height;
-    // The imaging component is a COM one.
-    if (FAILED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED))) throw std::runtime_error("COM cannot be started");
-    try {
-        winread::SavePng(taken, dir + L"\\" + Wide(picture.file));
-    } catch (...) {
-        CoUninitialize();
-        throw;
-    }
-    CoUninitialize();
     const RECT frame = winread::ScreenRect(form);
     for (const ControlReport& control : report.controls) {
         const FactLine* place = nullptr;
@@ -77,7 +87,16 @@ WindowPicture TakeWindowPicture(HWND form, const ControlWindows& windows, const 
         }
         picture.boxes.push_back(box);
     }
-    return picture;
+    return rest;
+}
+
+void SaveWindowPicture(const RestPicture& picture, const std::wstring& dir) {
+    const winread::Held<bool> com = winread::StartCom();  // the imaging component is a COM one
+    try {
+        winread::SavePng(picture.taken, dir + L"\\" + Wide(picture.page.file));
+    } catch (const std::runtime_error& e) {
+        FolderError(dir, e.what());
+    }
 }
 
 PageHeader HeaderFor(HANDLE program, const std::string& what, const std::string& screen) {
@@ -103,8 +122,8 @@ void WriteReportFolder(const std::wstring& dir, const std::string& kind, const P
                          {"platform", header.platform},
                          {"date", header.date}};
     for (const auto& [key, value] : report.items()) out[key] = value;
-    WriteText(dir + L"\\report.json", winread::JsonText(out));
-    WriteText(dir + L"\\index.html", html);
+    WriteText(dir, L"report.json", winread::JsonText(out));
+    WriteText(dir, L"index.html", html);
 }
 
 }  // namespace inspect

@@ -94,7 +94,7 @@ if [ "$TAMARIN_X86_32" = native ]; then
     export TAMARIN_ARTIFACTS="$out/artifacts/i686-emulated"
     mkdir -p "$TAMARIN_ARTIFACTS"
     wine_env_init "$out" i686
-    run_ctest "$label" "$out/i686" -j"$jobs" -R '^(fault_report_test|inspect_test|shell_test)$'
+    run_ctest "$label" "$out/i686" -j"$jobs" -R '^(fault_report_test|inspect_test|inspect_lost_input_test|shell_test)$'
   else
     summaries+=("$label: not run here ($TAMARIN_X86_32_WHY)")
   fi

@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "winread/held.h"
+
 namespace winread {
 
 namespace {
@@ -15,7 +17,7 @@ std::string Place(const RECT& r) {
 }
 
 [[noreturn]] void Failed(const std::string& what, const char* call, DWORD error) {
-    throw std::runtime_error(what + " could not be captured: " + call + " failed (error " + std::to_string(error) + ")");
+    throw std::runtime_error(what + " could not be captured: " + call + " failed (" + SystemError(error) + ")");
 }
 
 // Copies the rectangle of source into a top-down 32-bit picture; hideCaret around the copy.
@@ -28,37 +30,28 @@ Picture Copy(HDC source, const RECT& rect, const std::string& what, bool hideCar
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), picture.width, -picture.height, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
-    HDC memory = CreateCompatibleDC(source);
+    const Held<HDC> memory(CreateCompatibleDC(source), [](HDC dc) { DeleteDC(dc); });
     if (!memory) Failed(what, "CreateCompatibleDC", GetLastError());
-    HBITMAP canvas = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (!canvas || !bits) {
-        const DWORD error = GetLastError();
-        if (canvas) DeleteObject(canvas);
-        DeleteDC(memory);
-        Failed(what, "CreateDIBSection", error);
-    }
-    HGDIOBJ previous = SelectObject(memory, canvas);
-    const char* failed = previous ? nullptr : "SelectObject";
+    const Held<HBITMAP> canvas(CreateDIBSection(memory.Get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0),
+                               [](HBITMAP bitmap) { DeleteObject(bitmap); });
+    if (!canvas || !bits) Failed(what, "CreateDIBSection", GetLastError());
+    const char* failed = nullptr;
     DWORD error = 0;
-    if (!failed) {
+    {
+        const Held<HGDIOBJ> selected = Selected(memory.Get(), canvas.Get());
         if (hideCaret) HideCaret(nullptr);
-        if (!BitBlt(memory, 0, 0, picture.width, picture.height, source, rect.left, rect.top, SRCCOPY)) failed = "BitBlt";
-        else if (!GdiFlush()) failed = "GdiFlush";
+        if (!BitBlt(memory.Get(), 0, 0, picture.width, picture.height, source, rect.left, rect.top, SRCCOPY))
+            failed = "BitBlt";
+        else if (!GdiFlush())
+            failed = "GdiFlush";
         error = GetLastError();
         if (hideCaret) ShowCaret(nullptr);
-        SelectObject(memory, previous);
-    } else {
-        error = GetLastError();
     }
-    if (!failed) {
-        const auto* pixels = static_cast<const uint32_t*>(bits);
-        picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
-        std::transform(pixels, pixels + picture.pixels.size(), picture.pixels.begin(),
-                       [](uint32_t pixel) { return pixel & 0x00FFFFFF; });
-    }
-    DeleteObject(canvas);
-    DeleteDC(memory);
     if (failed) Failed(what, failed, error);
+    const auto* pixels = static_cast<const uint32_t*>(bits);
+    picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
+    std::transform(pixels, pixels + picture.pixels.size(), picture.pixels.begin(),
+                   [](uint32_t pixel) { return pixel & 0x00FFFFFF; });
     return picture;
 }
 
@@ -75,16 +68,9 @@ bool Picture::OneColour() const {
 
 Picture CaptureScreen(const RECT& screen, OneColour oneColour) {
     const std::string what = "the screen's rectangle " + Place(screen);
-    HDC source = GetDC(nullptr);
+    const Held<HDC> source(GetDC(nullptr), [](HDC dc) { ReleaseDC(nullptr, dc); });
     if (!source) Failed(what, "GetDC", GetLastError());
-    Picture picture;
-    try {
-        picture = Copy(source, screen, what, false);
-    } catch (...) {
-        ReleaseDC(nullptr, source);
-        throw;
-    }
-    ReleaseDC(nullptr, source);
+    const Picture picture = Copy(source.Get(), screen, what, false);
     RefuseOneColour(picture, oneColour, what);
     return picture;
 }
@@ -95,16 +81,10 @@ Picture CaptureWindow(HWND window) {
     const std::string what = std::string("window ") + handle;
     RECT rect{};
     if (!GetWindowRect(window, &rect)) Failed(what, "GetWindowRect", GetLastError());
-    HDC source = GetDCEx(window, nullptr, DCX_WINDOW | DCX_CACHE);  // children are not clipped out
+    // Children are not clipped out.
+    const Held<HDC> source(GetDCEx(window, nullptr, DCX_WINDOW | DCX_CACHE), [window](HDC dc) { ReleaseDC(window, dc); });
     if (!source) Failed(what, "GetDCEx", GetLastError());
-    Picture picture;
-    try {
-        picture = Copy(source, RECT{0, 0, rect.right - rect.left, rect.bottom - rect.top}, what, true);
-    } catch (...) {
-        ReleaseDC(window, source);
-        throw;
-    }
-    ReleaseDC(window, source);
+    const Picture picture = Copy(source.Get(), RECT{0, 0, rect.right - rect.left, rect.bottom - rect.top}, what, true);
     // A window with its frame is never one colour.
     RefuseOneColour(picture, OneColour::IsAnError, what);
     return picture;

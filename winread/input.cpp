@@ -3,7 +3,9 @@
 #include <cstring>
 #include <iterator>
 #include <stdexcept>
+#include <utility>
 
+#include "winread/held.h"
 #include "winread/process.h"
 #include "winread/windows.h"
 
@@ -27,12 +29,12 @@ std::string ForegroundDescription() {
     DWORD processId = 0;
     GetWindowThreadProcessId(foreground, &processId);
     std::string program = "process " + std::to_string(processId);
-    if (HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId)) {
-        const std::wstring path = ImagePathOf(process);
-        CloseHandle(process);
+    if (HANDLE opened = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId)) {
+        const Held<HANDLE> process = KernelHandle(opened, "OpenProcess");
+        const std::wstring path = ImagePathOf(process.Get()).value.value_or(L"");  // for the message only
         if (!path.empty()) program += " (" + AsciiOf(path.substr(path.find_last_of(L"\\/") + 1)) + ")";
     }
-    return "window " + AsciiOf(ClassOf(foreground)) + " \"" + AsciiOf(TextOf(foreground)) + "\" of " + program;
+    return "window " + AsciiOf(ClassOf(foreground)) + " " + QuotedText(foreground) + " of " + program;
 }
 
 void BringToFront(HWND window) {
@@ -48,8 +50,8 @@ void BringToFront(HWND window) {
         },
         3000);
     if (!obtained)
-        throw std::runtime_error("the window " + AsciiOf(ClassOf(top)) + " \"" + AsciiOf(TextOf(top)) +
-                                 "\" cannot be brought to the front: after 3 s the foreground is still " +
+        throw std::runtime_error("the window " + AsciiOf(ClassOf(top)) + " " + QuotedText(top) +
+                                 " cannot be brought to the front: after 3 s the foreground is still " +
                                  ForegroundDescription());
 }
 
@@ -120,7 +122,7 @@ void Send(const std::vector<INPUT>& events) {
     const UINT taken = SendInput(static_cast<UINT>(copy.size()), copy.data(), sizeof(INPUT));
     if (taken != copy.size())
         throw std::runtime_error("input not delivered: SendInput took " + std::to_string(taken) + " of " +
-                                 std::to_string(copy.size()) + " events (error " + std::to_string(GetLastError()) + ")");
+                                 std::to_string(copy.size()) + " events (" + SystemError(GetLastError()) + ")");
 }
 
 void SendAndWait(const std::vector<INPUT>& events, const std::string& what, const std::function<bool()>& effect,
@@ -129,6 +131,42 @@ void SendAndWait(const std::vector<INPUT>& events, const std::string& what, cons
     if (!WaitUntil(effect, timeoutMs))
         throw std::runtime_error(what + " was sent, but " + effectName + " did not follow within " +
                                  std::to_string(timeoutMs) + " ms (the foreground: " + ForegroundDescription() + ")");
+}
+
+Input::Input(HWND window, std::function<void()> settle) : window_(window), settle_(std::move(settle)) {
+    GetWindowThreadProcessId(window, &processId_);
+}
+
+void Input::RequireForeground(const std::string& when) const {
+    DWORD front = 0;
+    GetWindowThreadProcessId(GetForegroundWindow(), &front);
+    if (front != processId_ || !processId_)
+        throw std::runtime_error(when + " the program did not have the foreground: " + ForegroundDescription() +
+                                 " had it");
+}
+
+void Input::Give(const Step& step, DWORD timeoutMs) {
+    RequireForeground("before " + step.what + " was sent,");
+    if (step.effect && step.effect())
+        throw std::runtime_error(step.what + ": " + step.proof + " held before it was sent, so it would prove nothing");
+    Send(step.events);
+    if (step.effect) {
+        if (!WaitUntil(step.effect, timeoutMs))
+            throw std::runtime_error(step.what + " was sent, but " + step.proof + " did not follow within " +
+                                     std::to_string(timeoutMs) + " ms (the foreground: " + ForegroundDescription() + ")");
+        unproved_.clear();
+    } else {
+        unproved_.push_back(step.what);
+    }
+    if (settle_) settle_();
+    RequireForeground("after " + step.what + " was sent,");
+}
+
+void Input::RequireProved() const {
+    if (unproved_.empty()) return;
+    std::string steps;
+    for (const std::string& what : unproved_) steps += (steps.empty() ? "" : ", ") + what;
+    throw std::runtime_error(steps + " sent with no later step to prove that they arrived");
 }
 
 void KeyDown(WORD vk) { Send({KeyEvent(vk, false)}); }
@@ -153,7 +191,7 @@ void TypeText(const std::wstring& text) {
 void MoveCursor(POINT screen) {
     if (!SetCursorPos(screen.x, screen.y))
         throw std::runtime_error("SetCursorPos(" + std::to_string(screen.x) + ", " + std::to_string(screen.y) +
-                                 ") failed (error " + std::to_string(GetLastError()) + ")");
+                                 ") failed (" + SystemError(GetLastError()) + ")");
     Send({MouseEvent(MOUSEEVENTF_MOVE)});
 }
 
@@ -167,7 +205,7 @@ void MouseAt(HWND window, POINT client, DWORD flags) {
     if (!ClientToScreen(window, &client)) throw std::runtime_error("ClientToScreen failed: the window is gone");
     if (!SetCursorPos(client.x, client.y))
         throw std::runtime_error("SetCursorPos(" + std::to_string(client.x) + ", " + std::to_string(client.y) +
-                                 ") failed (error " + std::to_string(GetLastError()) + ")");
+                                 ") failed (" + SystemError(GetLastError()) + ")");
     Send({MouseEvent(flags)});
 }
 
@@ -200,13 +238,17 @@ bool SetClipboardText(const std::wstring& text) {
     return done;
 }
 
-std::wstring ClipboardText() {
-    if (!OpenClipboardPatiently()) return L"(clipboard busy)";
-    std::wstring text = L"(no text)";
+Reading<std::wstring> ClipboardText() {
+    if (!OpenClipboardPatiently())
+        return NotRead<std::wstring>("the clipboard stayed open in another program for 1 s (" +
+                                     SystemError(GetLastError()) + ")");
+    Reading<std::wstring> text = NotRead<std::wstring>("the clipboard holds no text");
     if (HANDLE data = GetClipboardData(CF_UNICODETEXT)) {
         if (const auto* chars = static_cast<const wchar_t*>(GlobalLock(data))) {
-            text = chars;
+            text = Got(std::wstring(chars));
             GlobalUnlock(data);
+        } else {
+            text = NotRead<std::wstring>("the clipboard's text cannot be locked (" + SystemError(GetLastError()) + ")");
         }
     }
     CloseClipboard();

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "winread/reading.h"
 #include "winread/settle.h"  // Settle: what input is followed by
 
 namespace winread {
@@ -42,6 +43,41 @@ void Send(const std::vector<INPUT>& events);
 void SendAndWait(const std::vector<INPUT>& events, const std::string& what, const std::function<bool()>& effect,
                  const std::string& effectName, DWORD timeoutMs = 3000);
 
+// One step of input for a program, and what proves that it arrived.
+struct Step {
+    std::string what;  // "Ctrl+Z", for messages
+    std::vector<INPUT> events;
+    // What shows that the step arrived, named for messages ("the selection 0..5
+    // becoming 5..5"); none for a step whose outcome may be no change, which a later
+    // step with a proof must then follow.
+    std::string proof;
+    std::function<bool()> effect;
+};
+
+// The one way input goes to a program when what it does is a verdict: each step
+// is given only while the program holds the foreground, and it must still hold it
+// after; a step with a proof must show its effect in time; a step without one is
+// proved by the next step that has one (input arrives in order). Give throws
+// std::runtime_error naming the step and what failed: the foreground (and who has it),
+// events the system did not take, or the proof that did not follow.
+class Input {
+public:
+    // settle runs after each step (the program catching up with it).
+    Input(HWND window, std::function<void()> settle);
+    void Give(const Step& step, DWORD timeoutMs = 3000);
+    // Throws, naming the steps, when some were given that no later step proved:
+    // a sequence must end with a step whose effect is certain.
+    void RequireProved() const;
+
+private:
+    void RequireForeground(const std::string& when) const;
+
+    HWND window_;
+    DWORD processId_ = 0;
+    std::function<void()> settle_;
+    std::vector<std::string> unproved_;
+};
+
 void KeyDown(WORD vk);
 void KeyUp(WORD vk);
 void PressKey(WORD vk);                            // down and up
@@ -57,7 +93,8 @@ void MouseDown(HWND window, POINT client);
 void MouseUp(HWND window, POINT client);
 
 bool SetClipboardText(const std::wstring& text);
-// The clipboard's Unicode text, or "(no text)".
-std::wstring ClipboardText();
+// The clipboard's Unicode text; unreadable, with the reason, when another program
+// keeps the clipboard open or it holds no text.
+Reading<std::wstring> ClipboardText();
 
 }  // namespace winread

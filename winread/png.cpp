@@ -2,29 +2,19 @@
 
 #include <wincodec.h>
 
-#include <cstdio>
 #include <stdexcept>
+
+#include "winread/held.h"
+#include "winread/windows.h"
 
 namespace winread {
 
 namespace {
 
-template <class T>
-class Held {
-public:
-    ~Held() {
-        if (object) object->Release();
-    }
-    T* object = nullptr;
-};
-
-void Check(HRESULT result, const char* step) {
-    if (FAILED(result)) {
-        char message[120];
-        std::snprintf(message, sizeof message, "the PNG file could not be written: %s failed (0x%08lx)", step,
-                      static_cast<unsigned long>(result));
-        throw std::runtime_error(message);
-    }
+void Check(HRESULT result, const char* step, const std::wstring& path) {
+    if (FAILED(result))
+        throw std::runtime_error("the PNG file " + AsciiOf(path) + " could not be written: " + step + " failed, " +
+                                 ResultText(result));
 }
 
 }  // namespace
@@ -32,30 +22,30 @@ void Check(HRESULT result, const char* step) {
 void SavePng(const Picture& picture, const std::wstring& path) {
     std::vector<uint32_t> opaque(picture.pixels);
     for (uint32_t& pixel : opaque) pixel |= 0xFF000000;
-    Held<IWICImagingFactory> factory;
-    Held<IWICStream> stream;
-    Held<IWICBitmapEncoder> encoder;
-    Held<IWICBitmapFrameEncode> frame;
-    Held<IPropertyBag2> properties;
+    Held<IWICImagingFactory*> factory = ComObject<IWICImagingFactory>();
+    Held<IWICStream*> stream = ComObject<IWICStream>();
+    Held<IWICBitmapEncoder*> encoder = ComObject<IWICBitmapEncoder>();
+    Held<IWICBitmapFrameEncode*> frame = ComObject<IWICBitmapFrameEncode>();
+    Held<IPropertyBag2*> properties = ComObject<IPropertyBag2>();
     Check(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
-                           reinterpret_cast<void**>(&factory.object)),
-          "CoCreateInstance(WICImagingFactory)");
-    Check(factory.object->CreateStream(&stream.object), "CreateStream");
-    Check(stream.object->InitializeFromFilename(path.c_str(), GENERIC_WRITE), "InitializeFromFilename");
-    Check(factory.object->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder.object), "CreateEncoder");
-    Check(encoder.object->Initialize(stream.object, WICBitmapEncoderNoCache), "IWICBitmapEncoder::Initialize");
-    Check(encoder.object->CreateNewFrame(&frame.object, &properties.object), "CreateNewFrame");
-    Check(frame.object->Initialize(properties.object), "IWICBitmapFrameEncode::Initialize");
-    Check(frame.object->SetSize(picture.width, picture.height), "SetSize");
+                           reinterpret_cast<void**>(factory.Out())),
+          "CoCreateInstance(WICImagingFactory)", path);
+    Check(factory->CreateStream(stream.Out()), "CreateStream", path);
+    Check(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE), "InitializeFromFilename", path);
+    Check(factory->CreateEncoder(GUID_ContainerFormatPng, nullptr, encoder.Out()), "CreateEncoder", path);
+    Check(encoder->Initialize(stream.Get(), WICBitmapEncoderNoCache), "IWICBitmapEncoder::Initialize", path);
+    Check(encoder->CreateNewFrame(frame.Out(), properties.Out()), "CreateNewFrame", path);
+    Check(frame->Initialize(properties.Get()), "IWICBitmapFrameEncode::Initialize", path);
+    Check(frame->SetSize(picture.width, picture.height), "SetSize", path);
     WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGRA;
-    Check(frame.object->SetPixelFormat(&format), "SetPixelFormat");
+    Check(frame->SetPixelFormat(&format), "SetPixelFormat", path);
     if (!IsEqualGUID(format, GUID_WICPixelFormat32bppBGRA))
         throw std::runtime_error("the PNG file could not be written: the encoder takes no 32-bit BGRA pixels");
-    Check(frame.object->WritePixels(picture.height, picture.width * 4, static_cast<UINT>(opaque.size() * 4),
+    Check(frame->WritePixels(picture.height, picture.width * 4, static_cast<UINT>(opaque.size() * 4),
                                     reinterpret_cast<BYTE*>(opaque.data())),
-          "WritePixels");
-    Check(frame.object->Commit(), "IWICBitmapFrameEncode::Commit");
-    Check(encoder.object->Commit(), "IWICBitmapEncoder::Commit");
+          "WritePixels", path);
+    Check(frame->Commit(), "IWICBitmapFrameEncode::Commit", path);
+    Check(encoder->Commit(), "IWICBitmapEncoder::Commit", path);
 }
 
 }  // namespace winread

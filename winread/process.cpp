@@ -1,8 +1,8 @@
 #include "winread/process.h"
 
-#include <cstdio>
 #include <stdexcept>
 
+#include "winread/held.h"
 #include "winread/windows.h"
 
 namespace winread {
@@ -49,11 +49,7 @@ Process::Process(const std::wstring& exe, const std::wstring& arguments, int sho
                                  nullptr, &startup, &info_);
         error = started ? 0 : GetLastError();
     }
-    if (!started) {
-        char message[512];
-        std::snprintf(message, sizeof message, "cannot start %ls (error %lu)", exe.c_str(), error);
-        throw std::runtime_error(message);
-    }
+    if (!started) throw std::runtime_error("cannot start " + AsciiOf(exe) + ": " + SystemError(error));
     // Without a job the program runs as before; only the clean-up after a crash is lost.
     if (HANDLE job = ProgramsJob()) AssignProcessToJobObject(job, info_.hProcess);
     ResumeThread(info_.hThread);
@@ -66,11 +62,8 @@ Process Process::Attach(DWORD processId) {
     process.info_.hProcess = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_VM_OPERATION | PROCESS_VM_READ |
                                              PROCESS_VM_WRITE | SYNCHRONIZE,
                                          FALSE, processId);
-    if (!process.info_.hProcess) {
-        char message[128];
-        std::snprintf(message, sizeof message, "cannot open process %lu (error %lu)", processId, GetLastError());
-        throw std::runtime_error(message);
-    }
+    if (!process.info_.hProcess)
+        throw std::runtime_error("cannot open process " + std::to_string(processId) + ": " + SystemError(GetLastError()));
     return process;
 }
 
@@ -100,7 +93,7 @@ HWND Process::WaitForTopLevel(const std::wstring& className, const std::wstring&
     DWORD start = GetTickCount();
     do {
         for (HWND window : TopLevelWindows()) {
-            if ((className.empty() || ClassOf(window) == className) && (text == L"*" || TextOf(window) == text)) {
+            if ((className.empty() || ClassOf(window) == className) && (text == L"*" || TextOf(window).value == text)) {
                 return window;
             }
         }
@@ -126,11 +119,12 @@ bool Process::WaitForExit(DWORD timeoutMs, DWORD* exitCode) const {
     return true;
 }
 
-std::wstring ImagePathOf(HANDLE process) {
+Reading<std::wstring> ImagePathOf(HANDLE process) {
     wchar_t path[MAX_PATH * 2] = {};
     DWORD size = MAX_PATH * 2;
-    if (!QueryFullProcessImageNameW(process, 0, path, &size)) return {};
-    return std::wstring(path, size);
+    if (!QueryFullProcessImageNameW(process, 0, path, &size))
+        return NotRead<std::wstring>("QueryFullProcessImageNameW failed (" + SystemError(GetLastError()) + ")");
+    return Got(std::wstring(path, size));
 }
 
 }  // namespace winread

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "winread/reading.h"
+
 namespace winread {
 
 class Process {
@@ -36,7 +38,7 @@ private:
     bool startedHere_ = false;
 };
 
-// The full path of a process's executable image, or empty.
-std::wstring ImagePathOf(HANDLE process);
+// The full path of a process's executable image, or why it cannot be had.
+Reading<std::wstring> ImagePathOf(HANDLE process);
 
 }  // namespace winread

@@ -1,5 +1,9 @@
 // Reading controls of another process through messages that pass pointers: the
 // pointer must lie in the program's own memory, so such messages get a buffer there.
+// A structure that holds pointers or handles has another layout in a program of the
+// other processor architecture, so what is read through one is unreadable there,
+// and says so, rather than a text that came back empty. Each reader checks the
+// message's result: a failed message is unreadable, with the message named.
 #pragma once
 
 #include <windows.h>
@@ -7,6 +11,8 @@
 
 #include <string>
 #include <vector>
+
+#include "winread/reading.h"
 
 namespace winread {
 
@@ -39,22 +45,28 @@ T Exchange(HANDLE process, HWND window, UINT message, WPARAM wParam, const T& va
     return out;
 }
 
-std::wstring TreeItemText(HANDLE process, HWND tree, HTREEITEM item);
-// The texts of the lines the tree shows (expanded or not), top to bottom.
-std::vector<std::wstring> VisibleTreeLines(HANDLE process, HWND tree);
-HTREEITEM VisibleTreeItem(HANDLE process, HWND tree, const std::wstring& text);
-// The rectangle of the item's text, in the tree's client coordinates.
-RECT TreeItemRect(HANDLE process, HWND tree, HTREEITEM item);
+// Empty when the process runs as this one does (both 32-bit x86, or both x86-64);
+// else why a structure with pointers cannot be read across: "the program is x86-64
+// and this inspector 32-bit x86: ... the inspector of the other architecture reads it".
+std::string OtherArchitecture(HANDLE process);
 
-std::vector<std::wstring> HeaderTexts(HANDLE process, HWND header);
-RECT HeaderItemRect(HANDLE process, HWND header, int index);
-std::wstring ListItemText(HANDLE process, HWND list, int row, int column);
+Reading<std::wstring> TreeItemText(HANDLE process, HWND tree, HTREEITEM item);
+// The texts of the lines the tree shows (expanded or not), top to bottom.
+Reading<std::vector<std::wstring>> VisibleTreeLines(HANDLE process, HWND tree);
+// Unreadable also when no line shows that text.
+Reading<HTREEITEM> VisibleTreeItem(HANDLE process, HWND tree, const std::wstring& text);
+// The rectangle of the item's text, in the tree's client coordinates.
+Reading<RECT> TreeItemRect(HANDLE process, HWND tree, HTREEITEM item);
+
+Reading<std::vector<std::wstring>> HeaderTexts(HANDLE process, HWND header);
+Reading<RECT> HeaderItemRect(HANDLE process, HWND header, int index);
+Reading<std::wstring> ListItemText(HANDLE process, HWND list, int row, int column);
 // Every row as its texts, column by column.
-std::vector<std::vector<std::wstring>> ListRows(HANDLE process, HWND list, int columns);
-RECT ListItemRect(HANDLE process, HWND list, int row);
+Reading<std::vector<std::vector<std::wstring>>> ListRows(HANDLE process, HWND list, int columns);
+Reading<RECT> ListItemRect(HANDLE process, HWND list, int row);
 std::vector<int> SelectedRows(HWND list);
 
-std::wstring TabItemText(HANDLE process, HWND tabs, int index);
-std::wstring ToolButtonText(HANDLE process, HWND toolbar, int commandId);
+Reading<std::wstring> TabItemText(HANDLE process, HWND tabs, int index);
+Reading<std::wstring> ToolButtonText(HANDLE process, HWND toolbar, int commandId);
 
 }  // namespace winread

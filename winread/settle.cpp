@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "winread/held.h"
 #include "winread/windows.h"
 
 namespace winread {
@@ -26,15 +27,15 @@ std::string Describe(HWND window) {
 bool UncoveredPoint(HWND window, POINT& point) {
     RECT client{};
     if (!GetClientRect(window, &client) || IsRectEmpty(&client)) return false;
-    HRGN free = CreateRectRgnIndirect(&client);
+    const Held<HRGN> held = GdiObject(CreateRectRgnIndirect(&client), "CreateRectRgnIndirect");
+    HRGN free = held.Get();
     for (HWND child = GetWindow(window, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
         if (!(GetWindowLongPtrW(child, GWL_STYLE) & WS_VISIBLE)) continue;
         RECT rect{};
         GetWindowRect(child, &rect);
         MapWindowPoints(HWND_DESKTOP, window, reinterpret_cast<POINT*>(&rect), 2);
-        HRGN covered = CreateRectRgnIndirect(&rect);
-        CombineRgn(free, free, covered, RGN_DIFF);
-        DeleteObject(covered);
+        const Held<HRGN> covered = GdiObject(CreateRectRgnIndirect(&rect), "CreateRectRgnIndirect");
+        CombineRgn(free, free, covered.Get(), RGN_DIFF);
     }
     RECT box{};
     const int kind = GetRgnBox(free, &box);
@@ -57,7 +58,6 @@ bool UncoveredPoint(HWND window, POINT& point) {
             found = true;
         }
     }
-    DeleteObject(free);
     return found;
 }
 
@@ -152,7 +152,7 @@ public:
     PaintFlusher()
         : ask_(CreateEventW(nullptr, FALSE, FALSE, nullptr)), done_(CreateEventW(nullptr, FALSE, FALSE, nullptr)) {
         thread_ = ask_ && done_ ? CreateThread(nullptr, 0, Run, this, 0, nullptr) : nullptr;
-        if (!thread_) throw std::runtime_error("cannot settle: no thread to paint on (error " + std::to_string(GetLastError()) + ")");
+        if (!thread_) throw std::runtime_error("cannot settle: no thread to paint on (" + SystemError(GetLastError()) + ")");
     }
     // False when the paint did not finish within limitMs.
     bool Flush(const std::vector<HWND>& windows, DWORD limitMs) {
@@ -206,7 +206,7 @@ void SettleOnce(DWORD processId, const std::vector<DWORD>& threads, DWORD limitM
             if (!IsWindow(mark.window)) gone = true;
             else
                 throw std::runtime_error("cannot settle: the paint mark on " + Describe(mark.window) +
-                                         " could not be set (error " + std::to_string(GetLastError()) + ")");
+                                         " could not be set (" + SystemError(GetLastError()) + ")");
         }
         auto anyGone = [&] {
             for (const Mark& mark : marks) gone = gone || !IsWindow(mark.window);
@@ -236,7 +236,7 @@ void SettleOnce(DWORD processId, const std::vector<DWORD>& threads, DWORD limitM
                     else
                         throw std::runtime_error("cannot settle: " + Describe(mark.window) +
                                                  " did not answer a message within " + std::to_string(limitMs) +
-                                                 " ms (error " + std::to_string(GetLastError()) + ")");
+                                                 " ms (" + SystemError(GetLastError()) + ")");
                 }
                 if (answered) return;
                 break;

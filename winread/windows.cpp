@@ -1,5 +1,7 @@
 #include "winread/windows.h"
 
+#include "winread/held.h"
+
 namespace winread {
 
 namespace {
@@ -34,15 +36,37 @@ std::wstring ClassOf(HWND window) {
     return buffer;
 }
 
-std::wstring TextOf(HWND window) {
+Reading<std::wstring> TextOf(HWND window) {
+    auto failed = [&](const char* message) {
+        const DWORD error = GetLastError();
+        if (!IsWindow(window)) return NotRead<std::wstring>(std::string("the window is gone (") + message + " failed)");
+        return NotRead<std::wstring>(std::string("the window did not answer ") + message + " within 5 s (" +
+                                     SystemError(error) + ")");
+    };
     DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length)) return {};
+    if (!SendMessageTimeoutW(window, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length))
+        return failed("WM_GETTEXTLENGTH");
     std::wstring text(length + 1, L'\0');
     DWORD_PTR copied = 0;
-    SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()),
-                        SMTO_ABORTIFHUNG, 5000, &copied);
+    if (!SendMessageTimeoutW(window, WM_GETTEXT, length + 1, reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
+                             5000, &copied))
+        return failed("WM_GETTEXT");
     text.resize(copied);
-    return text;
+    return Got(std::move(text));
+}
+
+Reading<LRESULT> Ask(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const char* name) {
+    DWORD_PTR result = 0;
+    if (SendMessageTimeoutW(window, message, wParam, lParam, SMTO_ABORTIFHUNG, 5000, &result))
+        return Got(static_cast<LRESULT>(result));
+    const DWORD error = GetLastError();
+    if (!IsWindow(window)) return NotRead<LRESULT>(std::string("the window is gone (") + name + " failed)");
+    return NotRead<LRESULT>(std::string("the window did not answer ") + name + " within 5 s (" + SystemError(error) + ")");
+}
+
+std::string QuotedText(HWND window) {
+    const Reading<std::wstring> text = TextOf(window);
+    return text ? "\"" + AsciiOf(*text.value) + "\"" : "(text unreadable: " + text.whyUnreadable + ")";
 }
 
 RECT RectInParent(HWND window) {
@@ -70,7 +94,7 @@ WindowInfo ReadWindowTree(HWND root) {
     WindowInfo info;
     info.handle = root;
     info.className = ClassOf(root);
-    info.text = TextOf(root);
+    info.text = TextOf(root).Get();
     info.rect = RectInParent(root);
     info.style = static_cast<LONG>(GetWindowLongPtrW(root, GWL_STYLE));
     info.visible = IsWindowVisible(root) != FALSE;
@@ -81,7 +105,7 @@ WindowInfo ReadWindowTree(HWND root) {
 
 HWND FindDescendant(HWND root, const std::wstring& className, const std::wstring& text) {
     for (HWND child : ChildrenOf(root)) {
-        if (ClassOf(child) == className && (text == L"*" || TextOf(child) == text)) return child;
+        if (ClassOf(child) == className && (text == L"*" || TextOf(child).value == text)) return child;
         if (HWND found = FindDescendant(child, className, text)) return found;
     }
     return nullptr;

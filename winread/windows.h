@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "winread/reading.h"
+
 namespace winread {
 
 struct WindowInfo {
@@ -26,9 +28,15 @@ struct WindowInfo {
 std::string AsciiOf(const std::wstring& text);
 
 std::wstring ClassOf(HWND window);
-// WM_GETTEXT through a timeout, so that a hung program does not hang the reader.
-std::wstring TextOf(HWND window);
+// WM_GETTEXT through a timeout, so that a hung program does not hang the reader;
+// unreadable, with the reason, for a window that is gone or does not answer.
+Reading<std::wstring> TextOf(HWND window);
+// The text in quotes, or why it is unreadable: for messages.
+std::string QuotedText(HWND window);
 RECT RectInParent(HWND window);
+// The message's result, sent through a timeout of 5 s; unreadable, naming the
+// message (name), when the window is gone or does not answer.
+Reading<LRESULT> Ask(HWND window, UINT message, WPARAM wParam, LPARAM lParam, const char* name);
 // The window's rectangle, and its client area's, on the screen.
 RECT ScreenRect(HWND window);
 RECT ClientRectOnScreen(HWND window);

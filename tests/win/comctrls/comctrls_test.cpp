@@ -310,7 +310,7 @@ TEST_F(CommonControls, TreeOpensTheSelectedNodeAndFoldsTheOneLeftAndRefusesEditi
     EXPECT_FALSE(style & (TVS_EDITLABELS | TVS_NOTOOLTIPS | TVS_SHOWSELALWAYS));
 
     using Lines = std::vector<std::wstring>;
-    EXPECT_EQ((Lines{L"test1", L"test4"}), remote::VisibleTreeLines(Program(), tree));
+    EXPECT_EQ((Lines{L"test1", L"test4"}), remote::VisibleTreeLines(Program(), tree).Get());
     struct Step {
         const wchar_t* select;
         Lines shown;
@@ -323,19 +323,19 @@ TEST_F(CommonControls, TreeOpensTheSelectedNodeAndFoldsTheOneLeftAndRefusesEditi
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(testing::PrintToString(std::wstring(step.select)));
-        HTREEITEM item = remote::VisibleTreeItem(Program(), tree, step.select);
+        HTREEITEM item = remote::VisibleTreeItem(Program(), tree, step.select).Get();
         ASSERT_NE(nullptr, item);
-        ClickAndWait(tree, Center(remote::TreeItemRect(Program(), tree, item)));
+        ClickAndWait(tree, Center(remote::TreeItemRect(Program(), tree, item).Get()));
         EXPECT_EQ(item, reinterpret_cast<HTREEITEM>(SendMessageW(tree, TVM_GETNEXTITEM, TVGN_CARET, 0)));
-        EXPECT_EQ(step.shown, remote::VisibleTreeLines(Program(), tree));
+        EXPECT_EQ(step.shown, remote::VisibleTreeLines(Program(), tree).Get());
     }
     Screenshot(L"comctrls_tree_test1_open");
 
-    HTREEITEM first = remote::VisibleTreeItem(Program(), tree, L"test1");
+    HTREEITEM first = remote::VisibleTreeItem(Program(), tree, L"test1").Get();
     EXPECT_EQ(0, SendMessageW(tree, TVM_EDITLABELW, 0, reinterpret_cast<LPARAM>(first)));
     Wait();
     EXPECT_EQ(nullptr, FindDescendant(tree, L"Edit")) << "no edit box over the node";
-    EXPECT_EQ(L"test1", remote::TreeItemText(Program(), tree, first));
+    EXPECT_EQ(L"test1", remote::TreeItemText(Program(), tree, first).Get());
 }
 
 TEST_F(CommonControls, ListShowsItsColumnsAndRowsSelectsSeveralAndSortsNothing) {
@@ -343,7 +343,7 @@ TEST_F(CommonControls, ListShowsItsColumnsAndRowsSelectsSeveralAndSortsNothing) 
     ASSERT_NE(nullptr, list);
     auto header = reinterpret_cast<HWND>(SendMessageW(list, LVM_GETHEADER, 0, 0));
     ASSERT_NE(nullptr, header);
-    EXPECT_EQ((std::vector<std::wstring>{L"a", L"c", L"b"}), remote::HeaderTexts(Program(), header));
+    EXPECT_EQ((std::vector<std::wstring>{L"a", L"c", L"b"}), remote::HeaderTexts(Program(), header).Get());
     const int widths[] = {50, 80, 80};
     for (int column = 0; column < 3; ++column) {
         EXPECT_EQ(widths[column], SendMessageW(list, LVM_GETCOLUMNWIDTH, column, 0)) << "column " << column;
@@ -352,7 +352,7 @@ TEST_F(CommonControls, ListShowsItsColumnsAndRowsSelectsSeveralAndSortsNothing) 
     const Rows stored = {{L"01", L"test1-1", L"test1-2"},
                          {L"02", L"test2-1", L"test2-2"},
                          {L"03", L"test3-1", L"test3-2"}};
-    EXPECT_EQ(stored, remote::ListRows(Program(), list, 3));
+    EXPECT_EQ(stored, remote::ListRows(Program(), list, 3).Get());
     const LONG_PTR style = GetWindowLongPtrW(list, GWL_STYLE);
     EXPECT_EQ(LVS_REPORT, style & LVS_TYPEMASK);
     EXPECT_FALSE(style & (LVS_SINGLESEL | LVS_EDITLABELS | LVS_NOCOLUMNHEADER | LVS_NOSORTHEADER));
@@ -381,7 +381,7 @@ TEST_F(CommonControls, ListShowsItsColumnsAndRowsSelectsSeveralAndSortsNothing) 
     auto clickRows = [&]() -> bool {
         for (const Step& step : steps) {
             SCOPED_TRACE(testing::Message() << "modifier 0x" << std::hex << step.modifier << ", row " << step.row);
-            POINT at = Center(remote::ListItemRect(Program(), list, step.row));
+            POINT at = Center(remote::ListItemRect(Program(), list, step.row).Get());
             ClientToScreen(list, &at);
             winread::MoveCursor(at);
             Wait();
@@ -414,13 +414,13 @@ TEST_F(CommonControls, ListShowsItsColumnsAndRowsSelectsSeveralAndSortsNothing) 
     ASSERT_TRUE(delivered) << "in each of " << runs << " runs of clicks the platform let go of a modifier";
     if (runs > 1) std::printf("the run of clicks was made %d times: the platform let go of a modifier\n", runs);
     for (int column = 0; column < 3; ++column) {
-        ClickAndWait(header, Center(remote::HeaderItemRect(Program(), header, column)));
-        EXPECT_EQ(stored, remote::ListRows(Program(), list, 3)) << "after a click on header " << column;
+        ClickAndWait(header, Center(remote::HeaderItemRect(Program(), header, column).Get()));
+        EXPECT_EQ(stored, remote::ListRows(Program(), list, 3).Get()) << "after a click on header " << column;
     }
     EXPECT_EQ(0, SendMessageW(list, LVM_EDITLABELW, 0, 0));
     Wait();
     EXPECT_EQ(nullptr, FindDescendant(list, L"Edit")) << "no edit box over the caption";
-    EXPECT_EQ(stored, remote::ListRows(Program(), list, 3));
+    EXPECT_EQ(stored, remote::ListRows(Program(), list, 3).Get());
     Screenshot(L"comctrls_list_selected");
 }
 

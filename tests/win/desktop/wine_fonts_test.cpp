@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "winread/held.h"
+
 namespace {
 
 struct ShippedFont {
@@ -35,10 +37,10 @@ TEST_P(WineFont, FoundByItsFaceWithItsGlyphs) {
     wanted.lfHeight = -13;
     wanted.lfCharSet = font.charset;
     lstrcpynW(wanted.lfFaceName, font.face, LF_FACESIZE);
-    HFONT handle = CreateFontIndirectW(&wanted);
-    ASSERT_NE(nullptr, handle);
-    HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, handle);
+    const winread::Held<HFONT> handle = winread::GdiObject(CreateFontIndirectW(&wanted), "CreateFontIndirectW");
+    const winread::Held<HDC> memory = winread::MemoryDc(nullptr);
+    HDC dc = memory.Get();
+    const winread::Held<HGDIOBJ> selected = winread::Selected(dc, handle.Get());
 
     wchar_t face[LF_FACESIZE] = {};
     GetTextFaceW(dc, LF_FACESIZE, face);
@@ -55,9 +57,6 @@ TEST_P(WineFont, FoundByItsFaceWithItsGlyphs) {
         EXPECT_GT(metrics.gmBlackBoxX * metrics.gmBlackBoxY, 1u)
             << "the glyph for U+" << std::hex << static_cast<unsigned>(c) << " in " << face << " draws nothing";
     }
-    SelectObject(dc, old);
-    DeleteDC(dc);
-    DeleteObject(handle);
 }
 
 INSTANTIATE_TEST_SUITE_P(Shipped, WineFont, testing::ValuesIn(kFonts),

@@ -17,6 +17,7 @@
 #include "classlib/win/forms_win.h"
 #include "forms/Unit1.h"
 #include "tests/win/frame/thumb_drag.h"
+#include "winread/held.h"
 
 namespace {
 
@@ -25,9 +26,11 @@ int OpaquePixels(HICON icon) {
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), 32, -32, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
-    HDC dc = CreateCompatibleDC(nullptr);
-    HBITMAP canvas = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = SelectObject(dc, canvas);
+    const winread::Held<HDC> memory = winread::MemoryDc(nullptr);
+    HDC dc = memory.Get();
+    const winread::Held<HBITMAP> canvas =
+        winread::GdiObject(CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0), "CreateDIBSection");
+    const winread::Held<HGDIOBJ> selected = winread::Selected(dc, canvas.Get());
     auto* pixels = static_cast<DWORD*>(bits);
     const DWORD background = 0x00FF00FF;
     std::fill(pixels, pixels + 32 * 32, background);
@@ -35,9 +38,6 @@ int OpaquePixels(HICON icon) {
     GdiFlush();
     int opaque = 0;
     for (int i = 0; i < 32 * 32; ++i) opaque += (pixels[i] & 0xFFFFFF) != background;
-    SelectObject(dc, previous);
-    DeleteObject(canvas);
-    DeleteDC(dc);
     return opaque;
 }
 

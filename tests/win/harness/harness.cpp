@@ -7,6 +7,7 @@
 #include <string>
 
 #include "winread/capture.h"
+#include "winread/held.h"
 
 namespace harness {
 
@@ -99,39 +100,49 @@ std::wstring Screenshot(const std::wstring& name) {
     return path;
 }
 
-InspectorRun RunInspector(const std::wstring& arguments, DWORD timeoutMs) {
+std::wstring OtherTreePath(const std::wstring& relative) {
+    std::wstring root = FromUnixPath(TAMARIN_OTHER_TREE_DIR);
+    if (!root.empty() && root.back() != L'\\') root += L'\\';
+    std::wstring rel = relative;
+    for (auto& c : rel) if (c == L'/') c = L'\\';
+    return root + rel;
+}
+
+InspectorRun RunInspector(const std::wstring& arguments, DWORD timeoutMs, const std::wstring& inspector) {
     wchar_t folder[MAX_PATH] = {}, path[MAX_PATH] = {};
     GetTempPathW(MAX_PATH, folder);
     GetTempFileNameW(folder, L"ins", 0, path);
     SECURITY_ATTRIBUTES inherit{sizeof inherit, nullptr, TRUE};
-    HANDLE output = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
-                                CREATE_ALWAYS, FILE_ATTRIBUTE_TEMPORARY, nullptr);
-    if (output == INVALID_HANDLE_VALUE) throw std::runtime_error("cannot create the output file");
+    winread::Held<HANDLE> file = winread::KernelHandle(
+        CreateFileW(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit, CREATE_ALWAYS,
+                    FILE_ATTRIBUTE_TEMPORARY, nullptr),
+        "CreateFileW (the inspector's output)");
+    HANDLE output = file.Get();
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     startup.dwFlags = STARTF_USESTDHANDLES;
     startup.hStdOutput = output;
     startup.hStdError = output;
-    const std::wstring exe = BuildPath(L"tamarin-inspect.exe");
+    const std::wstring exe = inspector.empty() ? BuildPath(L"tamarin-inspect.exe") : inspector;
     std::wstring commandLine = L"\"" + exe + L"\" " + arguments;
     PROCESS_INFORMATION info{};
     if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup, &info)) {
-        throw std::runtime_error("cannot start tamarin-inspect.exe");
+        throw std::runtime_error("cannot start " + winread::AsciiOf(exe) + ": " + winread::SystemError(GetLastError()));
     }
+    const winread::Held<HANDLE> thread = winread::KernelHandle(info.hThread, "CreateProcessW");
+    const winread::Held<HANDLE> process = winread::KernelHandle(info.hProcess, "CreateProcessW");
     InspectorRun run;
     run.processId = info.dwProcessId;
-    if (WaitForSingleObject(info.hProcess, timeoutMs) != WAIT_OBJECT_0) {
-        TerminateProcess(info.hProcess, 999);
-        WaitForSingleObject(info.hProcess, 5000);
+    if (WaitForSingleObject(process.Get(), timeoutMs) != WAIT_OBJECT_0) {
+        TerminateProcess(process.Get(), 999);
+        WaitForSingleObject(process.Get(), 5000);
     }
-    GetExitCodeProcess(info.hProcess, &run.exitCode);
-    CloseHandle(info.hThread);
-    CloseHandle(info.hProcess);
+    GetExitCodeProcess(process.Get(), &run.exitCode);
     SetFilePointer(output, 0, nullptr, FILE_BEGIN);
     char buffer[4096];
     DWORD read = 0;
     while (ReadFile(output, buffer, sizeof buffer, &read, nullptr) && read > 0) run.output.append(buffer, read);
-    CloseHandle(output);
+    file.Reset();  // closed before it is deleted
     DeleteFileW(path);
     return run;
 }

@@ -27,7 +27,6 @@ using winread::ClassOf;
 using winread::FindDescendant;
 using winread::ReadWindowTree;
 using winread::RectInParent;
-using winread::TextOf;
 using winread::WindowInfo;
 
 using winread::Process;
@@ -47,6 +46,11 @@ using winread::TypeText;
 using winread::FocusedWindow;
 using winread::WaitUntil;
 
+// The window's text and the clipboard's: one that cannot be read throws, naming
+// why, and so fails the test instead of comparing an empty text.
+inline std::wstring TextOf(HWND window) { return winread::TextOf(window).Get(); }
+inline std::wstring ClipboardText() { return winread::ClipboardText().Get(); }
+
 // A test that runs Tamarin1: its main window in front at the start; at the end the
 // window is closed as a user would and the program must end with code 0.
 class RunningProgram : public testing::Test {
@@ -65,7 +69,11 @@ struct InspectorRun {
 
 // Runs this tree's tamarin-inspect.exe with its standard output in a file; a run
 // that takes longer than the timeout is ended (exit code 999).
-InspectorRun RunInspector(const std::wstring& arguments, DWORD timeoutMs = 120000);
+// inspector: another tamarin-inspect.exe (that of the other tree, say).
+InspectorRun RunInspector(const std::wstring& arguments, DWORD timeoutMs = 120000, const std::wstring& inspector = {});
+// Where the executables of the other architecture's tree lie (x86_64 beside i686);
+// that tree is built before this one's tests run (scripts/build.sh builds all first).
+std::wstring OtherTreePath(const std::wstring& relative);
 
 // The message-box text (the static control of a #32770 dialog).
 std::wstring DialogText(HWND dialog);

@@ -16,19 +16,28 @@ namespace {
 
 using harness::InspectorRun;
 
-// The report's lines that say "differs", each with the control it belongs to.
-std::vector<std::string> Differences(const std::string& report) {
-    std::vector<std::string> found;
-    std::string control;
+// The report's lines, without their line ends.
+std::vector<std::string> Lines(const std::string& report) {
+    std::vector<std::string> lines;
     size_t start = 0;
     while (start < report.size()) {
         size_t end = report.find('\n', start);
         if (end == std::string::npos) end = report.size();
         std::string line = report.substr(start, end - start);
         if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+// The report's lines that say "differs", each with the control it belongs to.
+std::vector<std::string> Differences(const std::string& report) {
+    std::vector<std::string> found;
+    std::string control;
+    for (const std::string& line : Lines(report)) {
         if (!line.empty() && line[0] != ' ') control = line;
         if (line.find(": differs: ") != std::string::npos) found.push_back(control + " /" + line.substr(1));
-        start = end + 1;
     }
     return found;
 }
@@ -113,16 +122,73 @@ TEST(Behaviour, LostInputIsNoPass) {
     EXPECT_NE(255u, run.exitCode) << run.output;
 }
 
-// --motion cannot run on a value it cannot use, nor on a window that closes under
-// it: one line, exit code 255.
-struct RefusedMotion {
+#ifndef _WIN64
+// Each inspector against the program of the other architecture (this 32-bit tree's
+// prefix runs both): what cannot be read across, the in-process facts and the
+// messages whose structures hold pointers, is unreadable and names the inspector of
+// the other architecture; nothing differs (an empty text compared would).
+TEST(OtherArchitecture, NothingDiffersAndWhatCannotBeReadSaysWhy) {
+    struct Across {
+        const char* name;
+        std::wstring inspector, program;
+    };
+    const Across runs[] = {
+        {"the 32-bit inspector, the x86-64 program", harness::BuildPath(L"tamarin-inspect.exe"),
+         harness::OtherTreePath(L"Tamarin1.exe")},
+        {"the x86-64 inspector, the 32-bit program", harness::OtherTreePath(L"tamarin-inspect.exe"),
+         harness::TamarinExe()},
+    };
+    for (const Across& across : runs) {
+        SCOPED_TRACE(across.name);
+        const InspectorRun run = harness::RunInspector(L"--start \"" + across.program + L"\"", 120000, across.inspector);
+        ASSERT_NE(255u, run.exitCode) << run.output;
+        EXPECT_EQ(std::vector<std::string>{}, Differences(run.output)) << run.output;
+        int unreadable = 0;
+        for (const std::string& line : Lines(run.output)) {
+            if (line.find(": unreadable (") == std::string::npos || line.find("), excused") != std::string::npos) continue;
+            ++unreadable;
+            EXPECT_NE(std::string::npos, line.find("the inspector of the other architecture reads it")) << line;
+        }
+        EXPECT_NE(std::string::npos, run.output.find("  tabs: unreadable (the program is ")) << run.output;
+        EXPECT_EQ(static_cast<DWORD>(unreadable), run.exitCode) << run.output;
+    }
+}
+#endif
+
+// Keys swallowed on their way (a low-level hook in a second program) while the
+// program keeps the foreground: each behaviour's "no change" is also what lost keys
+// give, so every behaviour fact must say that its input did not arrive, none pass
+// and none differ.
+TEST(Behaviour, SwallowedKeysAreNoPass) {
+    harness::Process swallower(harness::BuildPath(L"tests/win/inspect/foreground_thief.exe"), L"120 keys");
+    ASSERT_NE(nullptr, swallower.WaitForTopLevel(L"TamarinForegroundThief", L"key swallower"));
+    const InspectorRun run =
+        harness::RunInspector(L"--start \"" + harness::TamarinExe() + L"\" --behaviour", 300000);
+    int facts = 0;
+    bool inSection = false;
+    for (const std::string& line : Lines(run.output)) {
+        if (!line.empty() && line[0] != ' ') inSection = line == "Behaviour";
+        else if (inSection && !line.empty()) {
+            EXPECT_NE(std::string::npos, line.find(": unreadable (the input did not arrive: ")) << line;
+            ++facts;
+        }
+    }
+    EXPECT_EQ(9, facts) << run.output;
+    EXPECT_NE(0u, run.exitCode) << run.output;
+    EXPECT_NE(255u, run.exitCode) << run.output;
+}
+
+// A value the inspector cannot use (a --motion value, an option without its value,
+// an unknown argument) stops it before it starts: one line that names it, and
+// exit code 255; the usage comes only with --help.
+struct RefusedArguments {
     const wchar_t* arguments;
     const char* says;
 };
 
-class MotionRefused : public testing::TestWithParam<RefusedMotion> {};
+class Refused : public testing::TestWithParam<RefusedArguments> {};
 
-TEST_P(MotionRefused, InOneLineWith255) {
+TEST_P(Refused, InOneLineWith255) {
     const InspectorRun run = harness::RunInspector(GetParam().arguments);
     EXPECT_EQ(255u, run.exitCode);
     EXPECT_NE(std::string::npos, run.output.find(GetParam().says)) << run.output;
@@ -130,12 +196,74 @@ TEST_P(MotionRefused, InOneLineWith255) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Values, MotionRefused,
-    testing::Values(RefusedMotion{L"--motion x", "bad seed \"x\""}, RefusedMotion{L"--motion -1", "bad seed \"-1\""},
-                    RefusedMotion{L"--motion 4294967296", "bad seed \"4294967296\""},
-                    RefusedMotion{L"--motion 1 --steps 0", "bad count of steps \"0\""},
-                    RefusedMotion{L"--motion 1 --steps 5 --every 6", "bad count of steps between checks \"6\""},
-                    RefusedMotion{L"--steps 5", "go with --motion SEED"}));
+    Motion, Refused,
+    testing::Values(RefusedArguments{L"--motion x", "bad seed \"x\""},
+                    RefusedArguments{L"--motion -1", "bad seed \"-1\""},
+                    RefusedArguments{L"--motion 4294967296", "bad seed \"4294967296\""},
+                    RefusedArguments{L"--motion 1 --steps 0", "bad count of steps \"0\""},
+                    RefusedArguments{L"--motion 1 --steps 5 --every 6", "bad count of steps between checks \"6\""},
+                    RefusedArguments{L"--steps 5", "go with --motion SEED"}));
+INSTANTIATE_TEST_SUITE_P(
+    Arguments, Refused,
+    testing::Values(RefusedArguments{L"--start", "--start needs a value (PATH) after it; see tamarin-inspect --help"},
+                    RefusedArguments{L"--behaviour --report", "--report needs a value (DIR) after it"},
+                    RefusedArguments{L"--motion", "--motion needs a value (SEED) after it"},
+                    RefusedArguments{L"--baseline", "--baseline needs a value (FILE) after it"},
+                    RefusedArguments{L"--colour red", "unknown argument --colour; see tamarin-inspect --help"}));
+
+TEST(Help, PrintsTheUsageAndEndsWith0) {
+    const InspectorRun run = harness::RunInspector(L"--help");
+    EXPECT_EQ(0u, run.exitCode) << run.output;
+    EXPECT_EQ(0u, run.output.find("usage: tamarin-inspect")) << run.output;
+}
+
+// --report into a folder that cannot be written: the inspection runs and its text
+// report is printed in full, then one line names the folder and the reason in
+// words, and the exit code is 255. A motion run, which writes its pictures as it
+// goes, is refused before it starts. The planted folders: a file, and (where the
+// platform maps the host's /proc, which refuses new files even to root) a folder
+// that exists but takes no file.
+struct BadFolder {
+    const char* name;
+    std::wstring path;
+    const char* reason;
+};
+
+std::wstring TemporaryFile() {
+    wchar_t folder[MAX_PATH] = {}, file[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, folder);
+    GetTempFileNameW(folder, L"rep", 0, file);  // made, empty
+    return file;
+}
+
+bool IsFolder(const std::wstring& path) {
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+TEST(ReportFolder, CannotBeWrittenAfterTheTextReport) {
+    const std::wstring file = TemporaryFile();
+    std::vector<BadFolder> folders{{"a file", file, ": it is a file, not a folder"}};
+    if (IsFolder(L"Z:\\proc")) folders.push_back({"a folder that takes no file", L"Z:\\proc", ": tamarin-inspect-probe-"});
+    for (const BadFolder& folder : folders) {
+        SCOPED_TRACE(folder.name);
+        const std::string named = "tamarin-inspect: the report cannot be written to " + winread::AsciiOf(folder.path);
+        const InspectorRun run =
+            harness::RunInspector(L"--start \"" + harness::TamarinExe() + L"\" --report \"" + folder.path + L"\"");
+        EXPECT_EQ(255u, run.exitCode) << run.output;
+        const std::vector<std::string> lines = Lines(run.output);
+        ASSERT_GE(lines.size(), 3u) << run.output;
+        const std::string& last = lines[lines.size() - 1].empty() ? lines[lines.size() - 2] : lines.back();
+        EXPECT_EQ(0u, last.find(named)) << run.output;
+        EXPECT_NE(std::string::npos, last.find(folder.reason)) << run.output;
+        EXPECT_NE(std::string::npos, run.output.find("exit code after the close box: ok")) << run.output;
+        EXPECT_NE(std::string::npos, run.output.find(" facts: ")) << "no text report: " << run.output;
+        const InspectorRun motion = harness::RunInspector(L"--motion 1 --steps 1 --report \"" + folder.path + L"\"");
+        EXPECT_EQ(255u, motion.exitCode) << motion.output;
+        EXPECT_EQ(0u, motion.output.find(named)) << motion.output;
+    }
+    DeleteFileW(file.c_str());
+}
 
 TEST(MotionRefused, AWindowThatClosesUnderIt) {
     harness::Process program(harness::TamarinExe());
@@ -150,6 +278,19 @@ TEST(MotionRefused, AWindowThatClosesUnderIt) {
     const size_t said = run.output.find("tamarin-inspect: the window closed at step ");
     ASSERT_NE(std::string::npos, said) << run.output;
     EXPECT_EQ(run.output.size() - 1, run.output.find('\n', said)) << "not one last line: " << run.output;
+}
+
+// A motion run with --start closes the program as the run at rest does and checks
+// its exit: a program that ignores the close fails the run, and the line says so.
+TEST(Motion, StartedProgramMustExitAfterItsClose) {
+    const InspectorRun run = harness::RunInspector(
+        L"--start \"" + harness::BuildPath(L"tests/win/desktop/stays_open/Tamarin1.exe") + L"\" --motion 1 --steps 2");
+    EXPECT_NE(std::string::npos,
+              run.output.find("after the close, exit code after the close box: differs: expected \"0\", got \"still "
+                              "running 10 s after it was closed"))
+        << run.output;
+    EXPECT_NE(0u, run.exitCode) << run.output;
+    EXPECT_NE(255u, run.exitCode) << run.output;
 }
 
 // After a motion run the program is left at rest: no menu, no modal loop, no

@@ -14,6 +14,7 @@
 #include <fstream>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "inspect/accessibility.h"
 #include "inspect/baseline.h"
@@ -22,14 +23,18 @@
 #include "inspect/facts.h"
 #include "inspect/inprocess.h"
 #include "inspect/inspection.h"
+#include "inspect/motion.h"
 #include "inspect/page.h"
 #include "inspect/read_controls.h"
 #include "inspect/report.h"
 #include "inspect/scaling.h"
 #include "winread/capture.h"
-#include "winread/json.h"
+#include "winread/held.h"
 #include "winread/input.h"
+#include "winread/json.h"
+#include "winread/look.h"
 #include "winread/settle.h"
+#include "winread/windows.h"
 
 namespace {
 
@@ -294,18 +299,19 @@ const IdentityCase kIdentityCases[] = {
 INSTANTIATE_TEST_SUITE_P(Table, BaselineIdentity, testing::ValuesIn(kIdentityCases),
                          [](const testing::TestParamInfo<IdentityCase>& info) { return std::string(info.param.name); });
 
-// A baseline of the right schema but the wrong shape names the member and what it held.
-TEST(Baseline, TheWrongShapeNamesTheMember) {
+// A baseline carries its run's identity; one without it, or with a part of it
+// missing, is of no known run (the shape of the rest: BaselineShape, below).
+TEST(Baseline, TheIdentityIsRequired) {
     inspect::RunIdentity rest = Motion101();
     rest.kind = "at rest";
     const struct {
         winread::Json extra;
         const char* says;
     } cases[] = {
-        {{{"controls", "Memo1"}}, "the member \"controls\" holds \"Memo1\", not a list"},
-        {{{"controls", winread::Json::array({{{"name", "Memo1"}, {"facts", winread::Json::array({{{"fact", "rect"}, {"outcome", 5}}})}}})}},
-         "the member \"controls[0].facts[0].outcome\" holds 5, not a text"},
-        {{{"identity", {{"kind", "at rest"}}}}, "the member \"identity.options\" is missing"},
+        {{{"identity", {{"kind", "at rest"}}}}, "but not its shape: the member identity.options is missing"},
+        {{{"identity", "at rest"}}, "but not its shape: identity must be an object, it holds \"at rest\""},
+        {{{"identity", {{"kind", "at rest"}, {"options", ""}, {"program architecture", "x86-64"}, {"pixels per inch", "96"}}}},
+         "but not its shape: the member identity.pixels per inch holds \"96\", which is not a whole number"},
     };
     for (const auto& c : cases) {
         try {
@@ -509,11 +515,12 @@ class Capture : public testing::TestWithParam<CaptureCase> {};
 
 TEST_P(Capture, RefusesOneColourUnlessAllowed) {
     const CaptureCase& c = GetParam();
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, 20, 10);
-    ReleaseDC(nullptr, screen);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
+    const winread::Held<HDC> screen = winread::ClientDc(nullptr);
+    const winread::Held<HDC> held = winread::MemoryDc(screen.Get());
+    const winread::Held<HBITMAP> bitmap =
+        winread::GdiObject(CreateCompatibleBitmap(screen.Get(), 20, 10), "CreateCompatibleBitmap");
+    HDC memory = held.Get();
+    const winread::Held<HGDIOBJ> selected = winread::Selected(memory, bitmap.Get());
     const RECT all{0, 0, 20, 10};
     FillRect(memory, &all, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     if (c.drawLine) PatBlt(memory, 0, 4, 20, 1, BLACKNESS);
@@ -526,9 +533,6 @@ TEST_P(Capture, RefusesOneColourUnlessAllowed) {
         EXPECT_TRUE(c.throws) << e.what();
         EXPECT_NE(std::string::npos, std::string(e.what()).find("came out one colour")) << e.what();
     }
-    SelectObject(memory, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -729,5 +733,239 @@ TEST_F(PointerWatch, ANoticeInTheQueueIsStillOwed) {
     watch.WaitUntilNothingOwed(3000);
     EXPECT_EQ(1, leaves.load()) << "nothing was owed before the notice was taken";
 }
+
+// ---- a failed message is no value: the list and combo box readers
+
+// A list or combo box whose one message fails as the platform's error answer
+// (LB_ERR, CB_ERR): the fact says which message failed; "(none)" or an empty list is
+// a value of its own.
+struct FailingMessage {
+    const char* name;
+    const wchar_t* className;
+    UINT message;
+    const char* fact;
+    const char* why;  // part of the reason; null: read, with value
+    const char* value;
+};
+
+UINT failing = 0;
+WNDPROC original = nullptr;
+
+LRESULT CALLBACK FailOne(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == failing) return -1;  // LB_ERR and CB_ERR
+    return CallWindowProcW(original, window, message, wParam, lParam);
+}
+
+class ItemMessages : public testing::TestWithParam<FailingMessage> {};
+
+TEST_P(ItemMessages, AFailureIsUnreadable) {
+    const FailingMessage& c = GetParam();
+    HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    const bool combo = std::wstring(c.className) == L"COMBOBOX";
+    HWND box = CreateWindowExW(0, c.className, L"", WS_CHILD | WS_VISIBLE | (combo ? CBS_DROPDOWNLIST : 0), 0, 0, 100,
+                               100, parent, nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NE(nullptr, box);
+    SendMessageW(box, combo ? CB_ADDSTRING : LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(L"item"));
+    SendMessageW(box, combo ? CB_SETCURSEL : LB_SETCURSEL, 0, 0);
+    failing = c.message;
+    original = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(box, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FailOne)));
+    const inspect::Readings readings = inspect::ReadControl(GetCurrentProcess(), box);
+    failing = 0;
+    const auto fact = readings.find(c.fact);
+    ASSERT_NE(readings.end(), fact);
+    if (c.why) {
+        EXPECT_FALSE(fact->second.value.has_value()) << *fact->second.value;
+        EXPECT_NE(std::string::npos, fact->second.whyUnreadable.find(c.why)) << fact->second.whyUnreadable;
+    } else {
+        ASSERT_TRUE(fact->second.value.has_value()) << fact->second.whyUnreadable;
+        EXPECT_EQ(c.value, *fact->second.value);
+    }
+    DestroyWindow(parent);
+}
+
+const FailingMessage kFailingMessages[] = {
+    {"ListCount", L"LISTBOX", LB_GETCOUNT, "items", "LB_GETCOUNT failed", nullptr},
+    {"ListItem", L"LISTBOX", LB_GETTEXTLEN, "items", "LB_GETTEXTLEN failed for item 0", nullptr},
+    {"ListNoSelection", L"LISTBOX", LB_GETCURSEL, "selected", nullptr, "(none)"},
+    {"ListSelected", L"LISTBOX", 0, "selected", nullptr, "item"},
+    {"ComboCount", L"COMBOBOX", CB_GETCOUNT, "items", "CB_GETCOUNT failed", nullptr},
+    {"ComboItem", L"COMBOBOX", CB_GETLBTEXT, "selected", "CB_GETLBTEXT failed for item 0", nullptr},
+    {"ComboItems", L"COMBOBOX", 0, "items", nullptr, "item"},
+};
+INSTANTIATE_TEST_SUITE_P(Table, ItemMessages, testing::ValuesIn(kFailingMessages),
+                         [](const testing::TestParamInfo<FailingMessage>& info) { return std::string(info.param.name); });
+
+// A window that is gone has no text: a reason, not "".
+TEST(Reading, TheTextOfAGoneWindowIsUnreadable) {
+    HWND window = CreateWindowExW(0, L"STATIC", L"text", WS_OVERLAPPEDWINDOW, 10, 10, 100, 100, nullptr, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    ASSERT_EQ(L"text", winread::TextOf(window).Get());
+    DestroyWindow(window);
+    const winread::Reading<std::wstring> text = winread::TextOf(window);
+    EXPECT_FALSE(text.value.has_value());
+    EXPECT_NE(std::string::npos, text.whyUnreadable.find("the window is gone")) << text.whyUnreadable;
+    EXPECT_THROW(text.Get(), std::runtime_error);
+    // Every fact of a control read after its window went: unreadable, not class "".
+    const inspect::Readings readings = inspect::ReadControl(GetCurrentProcess(), window);
+    ASSERT_FALSE(readings.empty());
+    for (const auto& [fact, reading] : readings)
+        EXPECT_EQ("the window closed while it was read", reading.whyUnreadable) << fact << ": " << reading.value.value_or("");
+}
+
+// ---- input given through winread::Input: no step stands without a proof
+
+TEST(Input, AStepWithoutAProofNeedsALaterOne) {
+    HWND window = CreateWindowExW(0, L"STATIC", L"input", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 100, 100, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NO_THROW(winread::BringToFront(window));
+    winread::Input input(window, {});
+    input.Give({"Ctrl+Z", {}, {}, {}});
+    try {
+        input.RequireProved();
+        ADD_FAILURE() << "an unproved step passed";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ("Ctrl+Z sent with no later step to prove that they arrived", e.what());
+    }
+    int looks = 0;
+    // The effect holds from its second look on: the look before the step sees it not yet.
+    input.Give({"End", {}, "the selection at the end", [&] { return ++looks > 1; }});
+    EXPECT_NO_THROW(input.RequireProved()) << "End proved the step before it";
+    try {
+        input.Give({"Home", {}, "the selection at the start", [] { return true; }});
+        ADD_FAILURE() << "a proof that held before the step was taken";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string::npos, std::string(e.what()).find("held before it was sent")) << e.what();
+    }
+    try {
+        input.Give({"Right", {}, "the caret moving", [] { return false; }}, 50);
+        ADD_FAILURE() << "an effect that never came was taken";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string::npos, std::string(e.what()).find("Right was sent, but the caret moving did not follow"))
+            << e.what();
+    }
+    DestroyWindow(window);
+}
+
+TEST(Input, NotGivenWithoutTheForeground) {
+    // The desktop's window belongs to another process than this one, which is in front.
+    HWND window = CreateWindowExW(0, L"STATIC", L"input", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 10, 10, 100, 100, nullptr,
+                                  nullptr, GetModuleHandleW(nullptr), nullptr);
+    ASSERT_NO_THROW(winread::BringToFront(window));
+    DWORD desktopProcess = 0;
+    GetWindowThreadProcessId(GetDesktopWindow(), &desktopProcess);
+    ASSERT_NE(GetCurrentProcessId(), desktopProcess);
+    winread::Input input(GetDesktopWindow(), {});
+    try {
+        input.Give({"Tab", {}, {}, {}});
+        ADD_FAILURE() << "input given without the foreground";
+    } catch (const std::runtime_error& e) {
+        EXPECT_NE(std::string::npos, std::string(e.what()).find("before Tab was sent, the program did not have the foreground"))
+            << e.what();
+    }
+    DestroyWindow(window);
+}
+
+// ---- the owner of the platform's objects
+
+TEST(Held, ReleasesOnceAndNotWhenMovedFrom) {
+    std::vector<int> released;
+    {
+        winread::Held<int> first(7, [&](int value) { released.push_back(value); });
+        winread::Held<int> second = std::move(first);
+        EXPECT_FALSE(first);
+        EXPECT_EQ(7, second.Get());
+        *second.Out() = 8;  // what it held is let go first
+        EXPECT_EQ((std::vector<int>{7}), released);
+    }
+    EXPECT_EQ((std::vector<int>{7, 8}), released);
+    EXPECT_THROW(winread::KernelHandle(INVALID_HANDLE_VALUE, "CreateFileW"), std::runtime_error);
+}
+
+// ---- the motion run's check of places: a control it does not find is no pass
+
+struct PlaceCase {
+    const char* name;
+    bool mapped;  // the control's window in the map
+    int left;     // where the child lies; expected at 8
+    std::vector<std::string> misplaced;
+};
+
+class Places : public testing::TestWithParam<PlaceCase> {};
+
+TEST_P(Places, EveryExpectedPlaceIsChecked) {
+    const PlaceCase& c = GetParam();
+    HWND form = CreateWindowExW(0, L"STATIC", L"Form1", WS_OVERLAPPEDWINDOW, 10, 10, 300, 200, nullptr, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    HWND memo = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE, c.left, 80, 145, 41, form, nullptr,
+                                GetModuleHandleW(nullptr), nullptr);
+    HWND button = CreateWindowExW(0, L"BUTTON", L"", WS_CHILD | WS_VISIBLE, 200, 10, 75, 25, form, nullptr,
+                                  GetModuleHandleW(nullptr), nullptr);
+    const auto expected = inspect::ParseExpectation(
+        "[Button1 in Form1]\nrect: 200,10 75x25\n[Memo1 in Form1]\nrect: 8,80 145x41\n");
+    inspect::ControlWindows windows;
+    if (c.mapped) windows = {{"Button1", button}, {"Memo1", memo}};
+    winread::WindowLook look;
+    const inspect::PlaceCheck check = inspect::CheckControlPlaces(form, expected, windows, look);
+    EXPECT_EQ(c.misplaced, check.misplaced);
+    DestroyWindow(form);
+}
+
+const PlaceCase kPlaceCases[] = {
+    {"AtTheirPlaces", true, 8, {}},
+    {"MemoMoved", true, 9, {"Memo1 at 9,80 145x41, expected 8,80 145x41"}},
+    {"NoWindowsFound", false, 8,
+     {"Button1: no window found, so its place is not checked", "Memo1: no window found, so its place is not checked",
+      "no control's place was checked: no expected place has a window"}},
+};
+INSTANTIATE_TEST_SUITE_P(Table, Places, testing::ValuesIn(kPlaceCases),
+                         [](const testing::TestParamInfo<PlaceCase>& info) { return std::string(info.param.name); });
+
+// ---- a baseline of the right schema and the wrong shape names the member
+
+struct ShapeCase {
+    const char* name;
+    const char* kind;
+    const char* members;  // the JSON after "schema" and "kind"
+    const char* says;
+};
+
+class BaselineShape : public testing::TestWithParam<ShapeCase> {};
+
+TEST_P(BaselineShape, NamesTheMemberAndWhatItHeld) {
+    const ShapeCase& c = GetParam();
+    wchar_t folder[MAX_PATH] = {}, file[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, folder);
+    GetTempFileNameW(folder, L"bas", 0, file);
+    const std::string json = std::string("{\"schema\": \"") + inspect::kReportSchema + "\", \"kind\": \"" + c.kind +
+                             "\", " + c.members + "}";
+    HANDLE out = CreateFileW(file, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+    ASSERT_NE(INVALID_HANDLE_VALUE, out);
+    DWORD written = 0;
+    WriteFile(out, json.data(), static_cast<DWORD>(json.size()), &written, nullptr);
+    CloseHandle(out);
+    try {
+        inspect::ReadBaseline(file, c.kind);
+        ADD_FAILURE() << "taken: " << json;
+    } catch (const inspect::BadBaseline& e) {
+        EXPECT_NE(std::string::npos, std::string(e.what()).find(c.says)) << e.what();
+        EXPECT_NE(std::string::npos, std::string(e.what()).find("but not its shape")) << e.what();
+    }
+    DeleteFileW(file);
+}
+
+const ShapeCase kShapeCases[] = {
+    {"ControlsAText", "at rest", "\"controls\": \"Memo1\"", "the member controls holds \"Memo1\", which is not a list"},
+    {"NoControls", "at rest", "\"facts\": []", "the member controls is missing"},
+    {"NameMissing", "at rest", "\"controls\": [{\"facts\": []}]", "the member controls[0].name is missing"},
+    {"OutcomeANumber", "at rest", "\"controls\": [{\"name\": \"Memo1\", \"facts\": [{\"fact\": \"rect\", \"outcome\": 3}]}]",
+     "the member controls[0].facts[0].outcome holds 3, which is not a text"},
+    {"StepAText", "motion", "\"differences\": [{\"step\": \"one\", \"what\": \"x\", \"controls\": []}]",
+     "the member differences[0].step holds \"one\", which is not a whole number"},
+    {"ControlsNotTexts", "motion", "\"differences\": [{\"step\": 1, \"what\": \"x\", \"controls\": [1]}]",
+     "the member differences[0].controls holds [1], which is not a list of texts"},
+};
+INSTANTIATE_TEST_SUITE_P(Table, BaselineShape, testing::ValuesIn(kShapeCases),
+                         [](const testing::TestParamInfo<ShapeCase>& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -18,7 +18,6 @@ const wchar_t kClipboardBefore[] = L"clipboard before";
 const wchar_t kControlText[] = L"abc def";
 
 using winread::ChildOfClass;
-using winread::ClipboardText;
 using winread::SetClipboardText;
 
 // Every window of the program's window tree by class, text, place and state.

@@ -10,6 +10,8 @@
 #include <cwctype>
 #include <string>
 
+#include "winread/held.h"
+
 struct TForm1;
 extern "C" TForm1* Form1;
 extern "C" void Unit1_Initialization(void);
@@ -75,10 +77,11 @@ TEST(ResourceProbe, MainIconDrawsItsOpaquePixelsOnly) {
     BITMAPINFO info{};
     info.bmiHeader = {sizeof(BITMAPINFOHEADER), 32, -32, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
     void* bits = nullptr;
-    const HDC dc = CreateCompatibleDC(nullptr);
-    const HBITMAP canvas = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    ASSERT_NE(canvas, nullptr);
-    const HGDIOBJ previous = SelectObject(dc, canvas);
+    const winread::Held<HDC> memory = winread::MemoryDc(nullptr);
+    const HDC dc = memory.Get();
+    const winread::Held<HBITMAP> canvas =
+        winread::GdiObject(CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0), "CreateDIBSection");
+    const winread::Held<HGDIOBJ> selected = winread::Selected(dc, canvas.Get());
     const DWORD background = 0x00FF00FF;  // fuchsia, as 0x00RRGGBB
     auto* pixels = static_cast<DWORD*>(bits);
     std::fill(pixels, pixels + 32 * 32, background);
@@ -99,10 +102,6 @@ TEST(ResourceProbe, MainIconDrawsItsOpaquePixelsOnly) {
     EXPECT_EQ(bottom, 27);
     EXPECT_EQ(left, 0);
     EXPECT_EQ(right, 30);
-
-    SelectObject(dc, previous);
-    DeleteObject(canvas);
-    DeleteDC(dc);
     DestroyIcon(icon);
 }
 

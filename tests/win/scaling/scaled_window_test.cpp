@@ -15,6 +15,7 @@
 #include <string>
 
 #include "tests/win/harness/harness.h"
+#include "winread/held.h"
 
 namespace {
 
@@ -50,9 +51,7 @@ std::string ScaledText(int left, int top, int width, int height) {
 class ScaledWindow : public harness::RunningProgram {};
 
 TEST_F(ScaledWindow, TheScreenHasTheResolutionAsked) {
-    HDC screen = GetDC(nullptr);
-    const int ppi = GetDeviceCaps(screen, LOGPIXELSY);
-    ReleaseDC(nullptr, screen);
+    const int ppi = GetDeviceCaps(winread::ClientDc(nullptr).Get(), LOGPIXELSY);
     EXPECT_EQ(Current().pixelsPerInch, ppi);
 }
 

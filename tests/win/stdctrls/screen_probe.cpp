@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "winread/capture.h"
+#include "winread/held.h"
 
 namespace probe {
 
@@ -47,30 +48,25 @@ Ink InkOf(const Pixels& pixels) {
 }
 
 Ink TextInk(const std::wstring& text, COLORREF background) {
-    HFONT font = CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
-                             CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"ＭＳ Ｐゴシック");
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HGDIOBJ oldFont = SelectObject(memory, font);
+    const winread::Held<HFONT> font = winread::GdiObject(
+        CreateFontW(-12, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, SHIFTJIS_CHARSET, OUT_DEFAULT_PRECIS,
+                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, L"ＭＳ Ｐゴシック"),
+        "CreateFontW");
+    const winread::Held<HDC> screen = winread::ClientDc(nullptr);
+    const winread::Held<HDC> held = winread::MemoryDc(screen.Get());
+    HDC memory = held.Get();
+    const winread::Held<HGDIOBJ> withFont = winread::Selected(memory, font.Get());
     SIZE size{};
     GetTextExtentPoint32W(memory, text.c_str(), static_cast<int>(text.size()), &size);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, size.cx, size.cy);
-    HGDIOBJ oldBitmap = SelectObject(memory, bitmap);
+    const winread::Held<HBITMAP> bitmap =
+        winread::GdiObject(CreateCompatibleBitmap(screen.Get(), size.cx, size.cy), "CreateCompatibleBitmap");
+    const winread::Held<HGDIOBJ> withBitmap = winread::Selected(memory, bitmap.Get());
     RECT all{0, 0, size.cx, size.cy};
-    HBRUSH brush = CreateSolidBrush(background);
-    FillRect(memory, &all, brush);
-    DeleteObject(brush);
+    FillRect(memory, &all, winread::GdiObject(CreateSolidBrush(background), "CreateSolidBrush").Get());
     SetBkMode(memory, TRANSPARENT);
     SetTextColor(memory, GetSysColor(COLOR_WINDOWTEXT));
     TextOutW(memory, 0, 0, text.c_str(), static_cast<int>(text.size()));
-    const Pixels pixels = FromPicture(winread::CaptureDc(memory, RECT{0, 0, size.cx, size.cy}));
-    SelectObject(memory, oldBitmap);
-    SelectObject(memory, oldFont);
-    DeleteObject(bitmap);
-    DeleteObject(font);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return InkOf(pixels);
+    return InkOf(FromPicture(winread::CaptureDc(memory, RECT{0, 0, size.cx, size.cy})));
 }
 
 std::optional<POINT> FindInk(const Ink& haystack, const Ink& needle) {

@@ -154,7 +154,9 @@ std::string AsText(const Report& report) {
         for (const ControlReport& control : report.controls)
             for (const FactLine& fact : control.facts)
                 if (fact.explainedBy == static_cast<int>(i))
-                    out += "  " + control.name + " " + fact.fact + ": " + Verdict(control.name, fact) + "\n";
+                    // The reason of an unreadable fact is the condition's, said once above.
+                    out += "  " + control.name + " " + fact.fact + ": " +
+                           (fact.outcome == Outcome::Unreadable ? "unreadable" : Verdict(control.name, fact)) + "\n";
     }
     for (const ControlReport& control : report.controls) {
         out += "\n" + control.name + "\n";

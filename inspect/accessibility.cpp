@@ -12,7 +12,7 @@ std::string Describe(const AccessibleElement& e, HWND placeIn) {
     if (placeIn) {
         RECT r = e.location;
         MapWindowPoints(HWND_DESKTOP, placeIn, reinterpret_cast<POINT*>(&r), 2);
-        value += " | " + Place(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        value += " | " + Place(r);
     }
     if (!e.defaultAction.empty()) value += " | " + Utf8(e.defaultAction);
     return value;

@@ -1,5 +1,7 @@
 #include "inspect/facts.h"
 
+#include <cstdio>
+
 #include "text/utf8.h"
 
 namespace inspect {
@@ -32,6 +34,18 @@ std::string YesNo(bool value) { return value ? "yes" : "no"; }
 std::string Place(int left, int top, int width, int height) {
     return std::to_string(left) + "," + std::to_string(top) + " " + std::to_string(width) + "x" +
            std::to_string(height);
+}
+
+std::string Place(const PlaceBox& box) { return Place(box.left, box.top, box.width, box.height); }
+
+std::string Place(const RECT& rect) { return Place(rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top); }
+
+std::optional<PlaceBox> ParsePlace(const std::string& text) {
+    PlaceBox box;
+    char tail = 0;
+    if (std::sscanf(text.c_str(), "%d,%d %dx%d%c", &box.left, &box.top, &box.width, &box.height, &tail) != 4)
+        return std::nullopt;
+    return box;
 }
 
 }  // namespace inspect

@@ -2,6 +2,8 @@
 // unreadable with the reason (the window reader's Reading of a text).
 #pragma once
 
+#include <windows.h>
+
 #include <map>
 #include <optional>
 #include <string>
@@ -30,6 +32,20 @@ std::wstring Wide(const std::string& utf8);
 std::string Join(const std::vector<std::string>& parts, const char* separator = ", ");
 std::string ListOrNone(const std::vector<std::string>& parts);  // "(none)" when empty
 std::string YesNo(bool value);
-std::string Place(int left, int top, int width, int height);  // "left,top widthxheight"
+
+// A place as the expectation and the report write it: "left,top widthxheight". The one
+// parser and formatter of that text.
+struct PlaceBox {
+    int left = 0, top = 0, width = 0, height = 0;
+    RECT Rect() const { return RECT{left, top, left + width, top + height}; }
+    bool operator==(const PlaceBox& other) const {
+        return left == other.left && top == other.top && width == other.width && height == other.height;
+    }
+};
+// Empty unless the text is exactly that form.
+std::optional<PlaceBox> ParsePlace(const std::string& text);
+std::string Place(int left, int top, int width, int height);
+std::string Place(const PlaceBox& box);
+std::string Place(const RECT& rect);
 
 }  // namespace inspect

@@ -28,10 +28,9 @@ long Distance(HWND window, const ExpectedControl& control) {
     if (const std::string* text = control.Fact("text"))
         if (winread::Then(winread::TextOf(window), Utf8).value != *text) distance += 1000000;
     if (const std::string* place = control.Fact("rect")) {
-        int left = 0, top = 0;
-        if (std::sscanf(place->c_str(), "%d,%d", &left, &top) == 2) {
+        if (const std::optional<PlaceBox> box = ParsePlace(*place)) {
             const RECT rect = winread::RectInParent(window);
-            distance += std::labs(rect.left - left) + std::labs(rect.top - top);
+            distance += std::labs(rect.left - box->left) + std::labs(rect.top - box->top);
         }
     }
     return distance;

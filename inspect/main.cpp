@@ -15,6 +15,7 @@
 #include "inspect/accessibility.h"
 #include "inspect/baseline.h"
 #include "inspect/behaviour.h"
+#include "inspect/conditions.h"
 #include "inspect/expectation.h"
 #include "inspect/inspection.h"
 #include "inspect/motion.h"
@@ -235,19 +236,27 @@ void Print(const std::string& text) {
 }
 
 int Motion(const Options& options, const winread::Process& program, HWND window, const inspect::ReaderFile& reader,
-           const std::vector<inspect::ExpectedControl>& expected, const inspect::Report& heading,
-           const std::optional<inspect::Baseline>& baseline) {
+           const std::vector<inspect::ExpectedControl>& expected, const std::vector<inspect::ExpectedControl>& asWritten,
+           const inspect::Report& heading, const std::optional<inspect::Baseline>& baseline) {
     // The controls' windows, found as the inspection finds them; its facts are not kept.
     inspect::Report scratch;
     const inspect::ControlWindows windows =
         inspect::InspectWindow(program.Handle(), window, expected, inspect::InProcessFacts{}, inspect::AccessibleTree{}, scratch);
+    const std::string unscaled = inspect::LaidOutAsWritten(windows, expected, asWritten);
+    if (!unscaled.empty())
+        throw std::runtime_error("a motion run at the ratio " + heading.identity.ratio + " on a program that does not scale: " +
+                                 unscaled);
     inspect::MotionOptions motion = *options.motion;
     wchar_t full[MAX_PATH * 2] = {};
     GetFullPathNameW(motion.pictures.c_str(), MAX_PATH * 2, full, nullptr);
     motion.pictures = full;
     const inspect::PointerWatch pointer(program.Handle(), window, reader);
     if (!options.json) {
-        Print("tamarin-inspect: " + heading.program + "\nscreen: " + heading.screen + "\nmotion: seed " +
+        std::string conditions;
+        for (const auto& [name, text] : heading.conditions) conditions += "  " + name + ": " + text + "\n";
+        if (!heading.baselineWarning.empty()) conditions += "warning: " + heading.baselineWarning + "\n";
+        Print("tamarin-inspect: " + heading.program + "\nscreen: " + heading.screen + "\nconditions:\n" + conditions +
+              "motion: seed " +
               std::to_string(motion.seed) + ", " + std::to_string(motion.steps) + " steps, a check after every " +
               std::to_string(motion.every) + (motion.every == 1 ? " step" : " steps") + "; pictures go to " +
               inspect::Utf8(motion.pictures) + "\n  (repeat with: --motion " + std::to_string(motion.seed) +
@@ -261,6 +270,8 @@ int Motion(const Options& options, const winread::Process& program, HWND window,
                                                       });
     com.reset();
     inspect::PageHeader header = inspect::HeaderFor(program.Handle(), heading.program, heading.screen);
+    header.conditions = heading.conditions;
+    header.warning = heading.baselineWarning;
     // A started program is closed and must exit with code 0, as at rest: the
     // expectation's Program section says so.
     std::string exitFailure;
@@ -276,20 +287,18 @@ int Motion(const Options& options, const winread::Process& program, HWND window,
     }
     std::optional<inspect::MotionMarks> marks;
     if (baseline) marks = inspect::MarkMotion(*baseline, run);
-    std::string json = inspect::MotionJson(heading.program, motion, run);
-    if (marks) json = inspect::MarkedMotionJson(json, *marks);
-    if (options.start) {
-        winread::Json out = winread::Json::parse(json);
-        out["closed"] = {{"how", header.closed}, {"exit code", exitFailure.empty() ? "ok" : exitFailure}};
-        json = winread::JsonText(out);
+    winread::Json json = inspect::MotionJson(heading.program, motion, run);
+    json["identity"] = heading.identity.AsJson();
+    json["conditions"] = heading.conditionsJson;
+    if (marks) {
+        marks->warning = heading.baselineWarning;
+        inspect::MarkMotionJson(*marks, json);
     }
+    if (options.start) json["closed"] = {{"how", header.closed}, {"exit code", exitFailure.empty() ? "ok" : exitFailure}};
     header.summary = inspect::MotionSummary(motion, run);
     if (!exitFailure.empty()) header.summary += "; after the close, " + exitFailure;
-    if (marks)
-        header.summary += "; against the baseline " + baseline->file + ": " + std::to_string(marks->Count(inspect::Seen::New)) +
-                          " new, " + std::to_string(marks->Count(inspect::Seen::Still)) + " still there, " +
-                          std::to_string(marks->Count(inspect::Seen::Gone)) + " gone";
-    Print(options.json ? json : header.summary + "\n");
+    if (marks) header.summary += "; " + marks->Line();
+    Print(options.json ? winread::JsonText(json) : header.summary + "\n");
     if (options.report)
         inspect::WriteReportFolder(*options.report, "motion", header, json,
                                    inspect::MotionPageHtml(header, run, marks ? &*marks : nullptr));
@@ -347,10 +356,18 @@ int Inspect(const Options& options) {
                          std::to_string(processId) + ")";
     }
 
-    expected = inspect::ScaleExpectation(written, layout, scale,
-                                         inspect::ReadLiveWindow(program->Handle(), window, layout, scale));
+    const inspect::LiveWindow live = inspect::ReadLiveWindow(program->Handle(), window, layout, scale);
+    expected = inspect::ScaleExpectation(written, layout, scale, live);
+    // What a program that does not scale shows: the layout as written.
+    const std::vector<inspect::ExpectedControl> asWritten =
+        inspect::ScaleExpectation(written, layout, inspect::AsWritten(layout), live);
     report.screen = scale.Describe();
-    if (options.motion) return Motion(options, *program, window, reader, expected, report, baseline);
+    const inspect::Conditions conditions = inspect::ReadConditions(program->Handle(), window, layout, scale);
+    report.conditions = conditions.Lines();
+    report.conditionsJson = conditions.AsJson();
+    report.identity = inspect::IdentityFor(conditions, options.motion ? &*options.motion : nullptr, options.behaviour);
+    if (baseline) report.baselineWarning = inspect::CheckIdentity(*baseline, report.identity);
+    if (options.motion) return Motion(options, *program, window, reader, expected, asWritten, report, baseline);
 
     const inspect::InProcessFacts inside = inspect::ReadInProcess(program->Handle(), window, reader);
     const inspect::AccessibleReading accessible = inspect::ReadAccessibility(window, inside);
@@ -371,14 +388,17 @@ int Inspect(const Options& options) {
         if (!programSection) throw std::runtime_error("the expectation has no section [Program] for the exit code");
         closed = CloseAndCheckExit(*program, window, *programSection, report);
     }
+    inspect::ExplainByConditions(conditions, asWritten, report);
     if (baseline) inspect::MarkAgainst(*baseline, report);
 
     const std::string text = inspect::AsText(report);
-    Print(options.json ? inspect::AsJson(report) : text);
+    Print(options.json ? winread::JsonText(inspect::AsJson(report)) : text);
     if (folderError) throw *folderError;
     if (picture) {
         inspect::SaveWindowPicture(*picture, *options.report);
         inspect::PageHeader header = inspect::HeaderFor(program->Handle(), report.program, report.screen);
+        header.conditions = report.conditions;
+        header.warning = report.baselineWarning;
         header.closed = closed.empty() ? "left running (attached to, not started)" : closed;
         header.summary = text.substr(text.find_last_of('\n', text.size() - 2) + 1);
         header.summary.pop_back();

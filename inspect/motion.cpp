@@ -57,15 +57,6 @@ Picture DifferencePicture(const Picture& onScreen, const Picture& repainted) {
 
 // ---- the window and its controls
 
-struct Box {
-    int left = 0, top = 0, width = 0, height = 0;
-};
-
-bool ParseBox(const std::string& text, Box& box) {
-    char tail = 0;
-    return std::sscanf(text.c_str(), "%d,%d %dx%d%c", &box.left, &box.top, &box.width, &box.height, &tail) == 4;
-}
-
 using winread::ClientRectOnScreen;
 using winread::ScreenRect;
 
@@ -489,7 +480,7 @@ void Motion::CheckPlaces(int step, MotionRun& run, const std::function<void(cons
     const bool haveOffset = check.haveOffset;
     const std::string& reference = check.reference;
     const RECT frame = ScreenRect(form_);
-    run.states.push_back({step, Place(frame.left, frame.top, frame.right - frame.left, frame.bottom - frame.top),
+    run.states.push_back({step, Place(frame),
                           std::to_string(-dx) + "," + std::to_string(-dy), events_});
     if (haveOffset && (dx > 0 || dy > 0))
         misplaced.push_back(reference + " shows a scroll position of " + std::to_string(-dx) + "," + std::to_string(-dy) +
@@ -569,9 +560,10 @@ PlaceCheck CheckControlPlaces(HWND form, const std::vector<ExpectedControl>& exp
     for (const ExpectedControl& control : expected) {
         const std::string* rect = control.Fact("rect");
         if (!rect) continue;
-        Box box;
-        if (!ParseBox(*rect, box))
+        const std::optional<PlaceBox> place = ParsePlace(*rect);
+        if (!place)
             throw std::runtime_error("the expected place of " + control.name + ", \"" + *rect + "\", is not a place");
+        const PlaceBox& box = *place;
         const auto found = windows.find(control.name);
         if (found == windows.end() || !found->second || !IsWindow(found->second)) {
             check.misplaced.push_back(control.name + ": no window found, so its place is not checked");
@@ -589,9 +581,8 @@ PlaceCheck CheckControlPlaces(HWND form, const std::vector<ExpectedControl>& exp
         const int wantLeft = box.left + (onForm ? check.dx : 0), wantTop = box.top + (onForm ? check.dy : 0);
         if (live.left != wantLeft || live.top != wantTop || live.right - live.left != box.width ||
             live.bottom - live.top != box.height) {
-            check.misplaced.push_back(control.name + " at " +
-                                      Place(live.left, live.top, live.right - live.left, live.bottom - live.top) +
-                                      ", expected " + Place(wantLeft, wantTop, box.width, box.height));
+            check.misplaced.push_back(control.name + " at " + Place(live) + ", expected " +
+                                      Place(wantLeft, wantTop, box.width, box.height));
         }
     }
     if (checked == 0) check.misplaced.push_back("no control's place was checked: no expected place has a window");
@@ -610,9 +601,7 @@ MotionRun RunMotion(HANDLE process, HWND form, const PointerWatch& pointer, cons
 std::string DifferenceText(const MotionDifference& difference) {
     std::string text = "step " + std::to_string(difference.step) + ": " + difference.what;
     if (difference.pixels > 0) {
-        const RECT& r = difference.rect;
-        text += ": " + std::to_string(difference.pixels) + " pixels in " +
-                Place(r.left, r.top, r.right - r.left, r.bottom - r.top) + " (window coordinates)";
+        text += ": " + std::to_string(difference.pixels) + " pixels in " + Place(difference.rect) + " (window coordinates)";
         text += "\n  under it: " + ListOrNone(difference.controls);
     }
     text += "\n  events since the last check: " + Join(difference.events, "; ");
@@ -641,7 +630,7 @@ std::string MotionSummary(const MotionOptions& options, const MotionRun& run) {
            " differences found, " + StepsPerSecond(run) + " steps per second";
 }
 
-std::string MotionJson(const std::string& program, const MotionOptions& options, const MotionRun& run) {
+winread::Json MotionJson(const std::string& program, const MotionOptions& options, const MotionRun& run) {
     winread::Json differences = winread::Json::array();
     for (const MotionDifference& d : run.differences) {
         const RECT& r = d.rect;
@@ -656,15 +645,14 @@ std::string MotionJson(const std::string& program, const MotionOptions& options,
     winread::Json states = winread::Json::array();
     for (const MotionState& state : run.states)
         states.push_back({{"check", state.step}, {"frame", state.frame}, {"scroll", state.scroll}, {"events", state.events}});
-    const winread::Json out = {{"program", program},
-                               {"seed", options.seed},
-                               {"steps", run.steps},
-                               {"every", options.every},
-                               {"checks", run.checks},
-                               {"pointer notices", run.pointerNotices},
-                               {"differences", differences},
-                               {"states", states}};
-    return winread::JsonText(out);
+    return {{"program", program},
+            {"seed", options.seed},
+            {"steps", run.steps},
+            {"every", options.every},
+            {"checks", run.checks},
+            {"pointer notices", run.pointerNotices},
+            {"differences", differences},
+            {"states", states}};
 }
 
 }  // namespace inspect

@@ -12,6 +12,7 @@
 #include "inspect/expectation.h"
 #include "inspect/inprocess.h"
 #include "inspect/inspection.h"
+#include "winread/json.h"
 #include "winread/look.h"
 
 namespace inspect {
@@ -77,6 +78,6 @@ std::string DifferenceText(const MotionDifference& difference);
 std::string PointerNoticesLine(const PointerWatch& pointer);
 // "motion: seed S, N steps run, C checks made, D differences found, R steps per second"
 std::string MotionSummary(const MotionOptions& options, const MotionRun& run);
-std::string MotionJson(const std::string& program, const MotionOptions& options, const MotionRun& run);
+winread::Json MotionJson(const std::string& program, const MotionOptions& options, const MotionRun& run);
 
 }  // namespace inspect

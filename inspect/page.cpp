@@ -1,10 +1,10 @@
 #include "inspect/page.h"
 
+#include <algorithm>
+
 namespace inspect {
 
-namespace {
-
-std::string Escaped(const std::string& text) {
+std::string HtmlEscaped(const std::string& text) {
     std::string out;
     for (char c : text) {
         switch (c) {
@@ -12,11 +12,16 @@ std::string Escaped(const std::string& text) {
             case '<': out += "&lt;"; break;
             case '>': out += "&gt;"; break;
             case '"': out += "&quot;"; break;
+            case '\'': out += "&#x27;"; break;
             default: out += c;
         }
     }
     return out;
 }
+
+namespace {
+
+std::string Escaped(const std::string& text) { return HtmlEscaped(text); }
 
 const char kStyle[] = R"(<style>
 body { font: 14px sans-serif; margin: 1em 2em; color: #222; }
@@ -27,12 +32,18 @@ p.summary { font-size: 16px; font-weight: bold; }
 .picture { position: relative; overflow: hidden; border: 1px solid #888; display: inline-block; }
 .picture img { display: block; }
 .box { position: absolute; box-sizing: border-box; border: 1px solid #1a9e3a; }
-.box span { position: absolute; left: 0; top: 0; font: 9px sans-serif; line-height: 10px; padding: 0 2px;
-  background: rgba(255, 255, 255, .8); color: #1a6e2a; white-space: nowrap; }
+.box span { display: none; position: absolute; left: 0; top: 100%; z-index: 2; font: 11px sans-serif; line-height: 13px;
+  padding: 0 3px; background: #fff; border: 1px solid #888; color: #1a6e2a; white-space: nowrap; }
+.box:hover { z-index: 1; } .box:hover span { display: block; }
+.box.outside { border: 0; color: #d42020; font: bold 14px sans-serif; line-height: 14px; text-align: center; }
+ol.outside-list, ul.not-drawn { margin: .3em 0; }
+.conditions { background: #f4f4f8; border: 1px solid #ccd; padding: .3em 1em; }
+section.explained { border: 1px solid #d8a000; background: #fff8e0; padding: .2em 1em; margin: .5em 0; }
+section.explained ul { columns: 2; margin: .2em 0; }
+p.warning { color: #a01010; font-weight: bold; }
 .box.differs { border: 2px solid #d42020; }
 .box.differs span { color: #a01010; font-weight: bold; }
 .box.differs.expected { border-style: dashed; }
-.box.actual span { top: auto; bottom: -11px; }
 ul.failing { display: flex; flex-wrap: wrap; gap: 0 1.2em; list-style: none; padding-left: 1em; margin: .3em 0; }
 .legend span { display: inline-block; padding: 0 .5em; margin-right: 1em; }
 .legend .holds { border: 1px solid #1a9e3a; } .legend .differs { border: 2px solid #d42020; }
@@ -60,7 +71,15 @@ std::string Head(const PageHeader& header) {
         {"Screen", &header.screen},   {"Closed", &header.closed},             {"Date", &header.date}};
     for (const auto& [name, value] : rows)
         out += "<dt>" + std::string(name) + "</dt><dd>" + Escaped(value->empty() ? "-" : *value) + "</dd>\n";
-    return out + "</dl>\n<p class=\"summary\">" + Escaped(header.summary) + "</p>\n";
+    out += "</dl>\n";
+    if (!header.conditions.empty()) {
+        out += "<dl class=\"heading conditions\">\n";
+        for (const auto& [name, value] : header.conditions)
+            out += "<dt>" + Escaped(name) + "</dt><dd data-condition=\"" + Escaped(name) + "\">" + Escaped(value) + "</dd>\n";
+        out += "</dl>\n";
+    }
+    if (!header.warning.empty()) out += "<p class=\"warning\">warning: " + Escaped(header.warning) + "</p>\n";
+    return out + "<p class=\"summary\">" + Escaped(header.summary) + "</p>\n";
 }
 
 std::string Px(const RECT& r) {
@@ -70,11 +89,32 @@ std::string Px(const RECT& r) {
 
 // place: "expected" where a control is drawn where it must be, "actual" where it is;
 // only a control out of place has both, and only there is "expected" dashed.
+// Labels show on hover only (and as the box's title), so that none lies over
+// another or over the captions the picture shows.
 std::string Box(const OverlayBox& box, const RECT& rect, const char* place, const std::string& label) {
     const std::string drawn = box.actual ? place : "";
     return "<div class=\"box " + std::string(box.holds ? "holds" : "differs") + " " + drawn + "\" data-control=\"" +
-           Escaped(box.control) + "\" data-place=\"" + place + "\" style=\"" + Px(rect) + "\"><span>" + Escaped(label) +
-           "</span></div>\n";
+           Escaped(box.control) + "\" data-place=\"" + place + "\" title=\"" + Escaped(label) + "\" style=\"" + Px(rect) +
+           "\"><span>" + Escaped(label) + "</span></div>\n";
+}
+
+// A box wholly outside the picture is drawn as an arrow at the picture's edge,
+// pointing to where it lies, and listed under the picture.
+std::optional<std::string> Outside(const OverlayBox& box, const RECT& rect, const char* place, const std::string& label,
+                                   int width, int height) {
+    const bool left = rect.right <= 0, right = rect.left >= width, above = rect.bottom <= 0, below = rect.top >= height;
+    if (!left && !right && !above && !below) return std::nullopt;
+    constexpr int kArrow = 16;
+    const int x = left ? 0 : right ? width - kArrow : std::clamp<int>(rect.left, 0, width - kArrow);
+    const int y = above ? 0 : below ? height - kArrow : std::clamp<int>(rect.top, 0, height - kArrow);
+    const char* arrow = left ? (above ? "&#8598;" : below ? "&#8601;" : "&#8592;")
+                        : right ? (above ? "&#8599;" : below ? "&#8600;" : "&#8594;")
+                        : above ? "&#8593;" : "&#8595;";
+    const std::string note = label + ": " + Place(rect) + ", outside the picture (" + std::to_string(width) + "x" +
+                             std::to_string(height) + ")";
+    return "<div class=\"box outside " + std::string(box.holds ? "holds" : "differs") + "\" data-control=\"" +
+           Escaped(box.control) + "\" data-place=\"" + place + "\" title=\"" + Escaped(note) + "\" style=\"" +
+           Px(RECT{x, y, x + kArrow, y + kArrow}) + "\">" + arrow + "<span>" + Escaped(note) + "</span></div>\n";
 }
 
 std::string Picture(const WindowPicture& picture) {
@@ -84,15 +124,34 @@ std::string Picture(const WindowPicture& picture) {
                       std::to_string(picture.width) + "px;height:" + std::to_string(picture.height) + "px\">\n<img src=\"" +
                       Escaped(picture.file) + "\" width=\"" + std::to_string(picture.width) + "\" height=\"" +
                       std::to_string(picture.height) + "\" alt=\"the window as it was inspected\">\n";
+    std::vector<std::string> outside;
+    // The larger boxes first, so that one inside another lies above it and can be hovered.
+    std::vector<std::pair<long long, std::string>> drawn;
+    auto draw = [&](const OverlayBox& box, const RECT& rect, const char* place, const std::string& label) {
+        if (const std::optional<std::string> arrow = Outside(box, rect, place, label, picture.width, picture.height)) {
+            drawn.emplace_back(0, *arrow);
+            outside.push_back(label + " at " + Place(rect));
+        } else {
+            drawn.emplace_back(static_cast<long long>(rect.right - rect.left) * (rect.bottom - rect.top),
+                               Box(box, rect, place, label));
+        }
+    };
     for (const OverlayBox& box : picture.boxes) {
         if (box.actual) {
-            out += Box(box, box.expected, "expected", box.control + " (must be here)");
-            out += Box(box, *box.actual, "actual", box.control + " (is here)");
+            draw(box, box.expected, "expected", box.control + " (must be here)");
+            draw(box, *box.actual, "actual", box.control + " (is here)");
         } else {
-            out += Box(box, box.expected, "expected", box.control);
+            draw(box, box.expected, "expected", box.control);
         }
     }
+    std::stable_sort(drawn.begin(), drawn.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [area, html] : drawn) out += html;
     out += "</div>\n";
+    if (!outside.empty()) {
+        out += "<p>Outside the picture (an arrow at its edge points to each):</p>\n<ol class=\"outside-list\">\n";
+        for (const std::string& line : outside) out += "<li>" + Escaped(line) + "</li>\n";
+        out += "</ol>\n";
+    }
     if (!picture.notDrawn.empty()) {
         out += "<p>Not drawn:</p>\n<ul class=\"not-drawn\">\n";
         for (const std::string& line : picture.notDrawn) out += "<li>" + Escaped(line) + "</li>\n";
@@ -109,12 +168,8 @@ std::string SeenCell(Seen seen, const std::string& before) {
            (before.empty() ? "" : "<br><small>the baseline had " + Escaped(before) + "</small>") + "</td>";
 }
 
-bool Failing(const std::string& control, const FactLine& fact) {
-    return fact.outcome == Outcome::Differs ||
-           (fact.outcome == Outcome::Unreadable && !ExcusedUnreadable(control, fact.fact, fact.why));
-}
-
-std::string FactRow(const std::string& control, const FactLine& fact, bool baselined, const std::string& id) {
+std::string FactRow(const Report& report, const std::string& control, const FactLine& fact, bool baselined,
+                    const std::string& id) {
     std::string cls, outcome, last;
     switch (fact.outcome) {
         case Outcome::Ok: cls = "ok"; outcome = "ok"; break;
@@ -125,8 +180,13 @@ std::string FactRow(const std::string& control, const FactLine& fact, bool basel
             last = fact.why;
             break;
     }
+    // Filed under a condition: said beside the fact's name, the cells keep their values.
+    const std::string explained =
+        fact.explainedBy >= 0 ? "<br><small class=\"explained\">explained by " +
+                                    Escaped(report.explanations[static_cast<size_t>(fact.explainedBy)].condition) + " (above)</small>"
+                              : std::string();
     std::string row = "<tr id=\"" + id + "\" class=\"fact " + cls + "\" data-control=\"" + Escaped(control) + "\" data-fact=\"" +
-                      Escaped(fact.fact) + "\"><td>" + Escaped(fact.fact) + "</td><td class=\"outcome\">" + outcome +
+                      Escaped(fact.fact) + "\"><td>" + Escaped(fact.fact) + explained + "</td><td class=\"outcome\">" + outcome +
                       "</td><td class=\"expected\">" + Escaped(fact.expected) + "</td><td class=\"got\">" + Escaped(last) +
                       "</td>";
     if (baselined) row += fact.seen == Seen::Unmatched ? "<td></td>" : SeenCell(fact.seen, fact.before);
@@ -135,20 +195,38 @@ std::string FactRow(const std::string& control, const FactLine& fact, bool basel
 
 }  // namespace
 
-std::string PageHtml(const PageHeader& header, const Report& report, const WindowPicture& picture) {
+std::string PageHtml(const PageHeader& header, const Report& report, const WindowPicture& shot) {
     const bool baselined = !report.baseline.empty();
     std::string out = Head(header);
-    if (baselined)
-        out += "<p class=\"baseline\">Against the baseline " + Escaped(report.baseline) + ": " +
-               std::to_string(report.Count(Seen::New)) + " new, " + std::to_string(report.Count(Seen::Still)) +
-               " still there, " + std::to_string(report.Count(Seen::Gone)) + " gone.</p>\n";
+    if (baselined) out += "<p class=\"baseline\">" + Escaped(BaselineLine(report)) + ".</p>\n";
+    // What one condition explains, once, before the rest.
+    for (size_t i = 0; i < report.explanations.size(); ++i) {
+        const int count = report.Explained(static_cast<int>(i));
+        if (!count) continue;
+        out += "<section class=\"explained\" data-condition=\"" + Escaped(report.explanations[i].condition) +
+               "\">\n<h2>Explained by one condition, " + Escaped(report.explanations[i].condition) + ": " +
+               std::to_string(count) + (count == 1 ? " fact" : " facts") + "</h2>\n<p>" +
+               Escaped(report.explanations[i].says) + "</p>\n<ul>\n";
+        for (const ControlReport& control : report.controls)
+            for (const FactLine& fact : control.facts)
+                if (fact.explainedBy == static_cast<int>(i)) out += "<li>" + Escaped(control.name + " " + fact.fact) + "</li>\n";
+        out += "</ul>\n</section>\n";
+    }
+    // The boxes are red where a fact of the control fails, as the report counts it.
+    WindowPicture picture = shot;
+    for (OverlayBox& box : picture.boxes) {
+        box.holds = true;
+        for (const ControlReport& control : report.controls)
+            if (control.name == box.control)
+                for (const FactLine& fact : control.facts) box.holds = box.holds && !report.Fails(control.name, fact);
+    }
     // What fails, each a link to its row.
     std::string failing;
     int number = 0;
     for (const ControlReport& control : report.controls)
         for (const FactLine& fact : control.facts) {
             ++number;
-            if (Failing(control.name, fact))
+            if (report.Fails(control.name, fact))
                 failing += "<li><a href=\"#fact" + std::to_string(number) + "\">" + Escaped(control.name + " " + fact.fact) +
                            "</a>" + (fact.seen == Seen::Unmatched ? "" : " (" + std::string(SeenName(fact.seen)) + ")") +
                            "</li>\n";
@@ -164,13 +242,14 @@ std::string PageHtml(const PageHeader& header, const Report& report, const Windo
         out += "<tbody>\n<tr class=\"control\" data-control=\"" + Escaped(control.name) + "\"><th colspan=\"" + span +
                "\">" + Escaped(control.name) + (control.note.empty() ? "" : " <small>(" + Escaped(control.note) + ")</small>") +
                "</th></tr>\n";
-        for (const FactLine& fact : control.facts) out += FactRow(control.name, fact, baselined, "fact" + std::to_string(++number));
+        for (const FactLine& fact : control.facts)
+            out += FactRow(report, control.name, fact, baselined, "fact" + std::to_string(++number));
         out += "</tbody>\n";
     }
     out += "</table>\n";
-    if (!report.gone.empty()) {
-        out += "<h2>Gone since the baseline (no longer read)</h2>\n<ul class=\"gone\">\n";
-        for (const auto& [control, fact] : report.gone)
+    if (!report.notRead.empty()) {
+        out += "<h2>Not read in this run (the baseline had them)</h2>\n<ul class=\"not-read\">\n";
+        for (const auto& [control, fact] : report.notRead)
             out += "<li>" + Escaped(control + " " + fact.fact + ": " + fact.before) + "</li>\n";
         out += "</ul>\n";
     }
@@ -179,10 +258,7 @@ std::string PageHtml(const PageHeader& header, const Report& report, const Windo
 
 std::string MotionPageHtml(const PageHeader& header, const MotionRun& run, const MotionMarks* marks) {
     std::string out = Head(header);
-    if (marks)
-        out += "<p class=\"baseline\">Against the baseline: " + std::to_string(marks->Count(Seen::New)) + " new, " +
-               std::to_string(marks->Count(Seen::Still)) + " still there, " + std::to_string(marks->Count(Seen::Gone)) +
-               " gone.</p>\n";
+    if (marks) out += "<p class=\"baseline\">" + Escaped(marks->Line()) + ".</p>\n";
     out += "<h2>Differences</h2>\n";
     if (run.differences.empty()) out += "<p>None.</p>\n";
     static const char* const kCaptions[] = {"on screen", "repainted", "difference"};
@@ -192,7 +268,7 @@ std::string MotionPageHtml(const PageHeader& header, const MotionRun& run, const
         out += "<section class=\"difference\" data-step=\"" + std::to_string(d.step) + "\">\n<h3>step " +
                std::to_string(d.step) + ": " + Escaped(d.what) + (marks ? " [" + std::string(SeenName(marks->marks[i])) + "]" : "") +
                "</h3>\n<p>" + (d.pixels > 0 ? std::to_string(d.pixels) + " pixels in " +
-                                                  Place(r.left, r.top, r.right - r.left, r.bottom - r.top) + " (window coordinates); "
+                                                  Place(r) + " (window coordinates); "
                                             : std::string()) +
                "under it: " + Escaped(ListOrNone(d.controls)) + "</p>\n<p>events since the last check: " +
                Escaped(Join(d.events, "; ")) + "</p>\n<div class=\"shots\">\n";

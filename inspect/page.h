@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "inspect/baseline.h"
@@ -14,9 +15,15 @@
 
 namespace inspect {
 
+// Text for an HTML page: & < > " ' as entities. The one escaper of the report page; the
+// matrix page (scripts/matrix_page.py, Python's html.escape) escapes the same five.
+std::string HtmlEscaped(const std::string& text);
+
 // What was inspected, for the page's heading.
 struct PageHeader {
     std::string program;
+    std::vector<std::pair<std::string, std::string>> conditions;  // name, text
+    std::string warning;       // the baseline's, where it was taken on another screen
     std::string architecture;  // the program's and the inspector's
     std::string platform;      // name and version
     std::string screen;        // pixels per inch and ratio
@@ -28,7 +35,7 @@ struct PageHeader {
 // A control's expected rectangle over the window's picture, in the picture's pixels.
 struct OverlayBox {
     std::string control;
-    bool holds = true;             // every fact of the control holds
+    bool holds = true;             // no fact of the control fails (the page sets it from the report)
     RECT expected{};
     std::optional<RECT> actual;    // where it is, when its place differs
 };

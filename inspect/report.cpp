@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "winread/json.h"
-
 namespace inspect {
 
 namespace {
@@ -23,6 +21,15 @@ std::string BaselineNote(const FactLine& fact) {
     return " [" + std::string(SeenName(fact.seen)) + (fact.before.empty() ? "" : "; the baseline had " + fact.before) + "]";
 }
 
+std::string Verdict(const std::string& control, const FactLine& fact) {
+    switch (fact.outcome) {
+        case Outcome::Ok: return "ok";
+        case Outcome::Differs: return "differs: expected " + Quoted(fact.expected) + ", got " + Quoted(fact.got);
+        default:
+            return "unreadable (" + fact.why + ")" + (ExcusedUnreadable(control, fact.fact, fact.why) ? ", excused" : "");
+    }
+}
+
 }  // namespace
 
 const char* SeenName(Seen seen) {
@@ -30,14 +37,35 @@ const char* SeenName(Seen seen) {
         case Seen::New: return "new";
         case Seen::Still: return "still there";
         case Seen::Gone: return "gone";
+        case Seen::NotRead: return "not read";
         default: return "";
     }
 }
 
+winread::Json RunIdentity::AsJson() const {
+    winread::Json out = {{"kind", kind}, {"options", options}};
+    if (kind == "motion") {
+        out["seed"] = seed;
+        out["steps"] = steps;
+        out["every"] = every;
+    }
+    out["program architecture"] = programArchitecture;
+    out["pixels per inch"] = pixelsPerInch;
+    out["ratio"] = ratio;
+    return out;
+}
+
 int Report::Count(Seen seen) const {
-    int count = seen == Seen::Gone ? static_cast<int>(gone.size()) : 0;
+    int count = seen == Seen::NotRead ? static_cast<int>(notRead.size()) : 0;
     for (const ControlReport& control : controls)
         for (const FactLine& fact : control.facts) count += fact.seen == seen;
+    return count;
+}
+
+int Report::Explained(int explanation) const {
+    int count = 0;
+    for (const ControlReport& control : controls)
+        for (const FactLine& fact : control.facts) count += fact.explainedBy == explanation;
     return count;
 }
 
@@ -84,13 +112,16 @@ const char* ExcusedUnreadable(const std::string& control, const std::string& fac
     return nullptr;
 }
 
+bool Report::Fails(const std::string& control, const FactLine& fact) const {
+    const bool fault = fact.outcome == Outcome::Differs ||
+                       (fact.outcome == Outcome::Unreadable && !ExcusedUnreadable(control, fact.fact, fact.why));
+    return fault && (baseline.empty() || fact.seen == Seen::New);
+}
+
 int Report::Failures() const {
     int failures = 0;
     for (const ControlReport& control : controls)
-        for (const FactLine& fact : control.facts)
-            failures += (baseline.empty() || fact.seen == Seen::New) &&
-                        (fact.outcome == Outcome::Differs ||
-                         (fact.outcome == Outcome::Unreadable && !ExcusedUnreadable(control.name, fact.fact, fact.why)));
+        for (const FactLine& fact : control.facts) failures += Fails(control.name, fact);
     return failures;
 }
 
@@ -99,35 +130,52 @@ int ExitCodeFor(const Report& report) {
     return std::min(report.Failures(), kMostFailures);
 }
 
+std::string BaselineLine(const Report& report) {
+    return "against the baseline " + report.baseline + ": " + std::to_string(report.Count(Seen::New)) + " new, " +
+           std::to_string(report.Count(Seen::Still)) + " still there, " + std::to_string(report.Count(Seen::Gone)) +
+           " gone, " + std::to_string(report.Count(Seen::NotRead)) + " not read";
+}
+
 std::string AsText(const Report& report) {
     std::string out = "tamarin-inspect: " + report.program + "\n";
     if (!report.screen.empty()) out += "screen: " + report.screen + "\n";
+    if (!report.conditions.empty()) {
+        out += "conditions:\n";
+        for (const auto& [name, text] : report.conditions) out += "  " + name + ": " + text + "\n";
+    }
+    if (!report.baselineWarning.empty()) out += "warning: " + report.baselineWarning + "\n";
+    // What one condition explains, once, before the controls.
+    for (size_t i = 0; i < report.explanations.size(); ++i) {
+        const int count = report.Explained(static_cast<int>(i));
+        if (!count) continue;
+        const Explanation& explanation = report.explanations[i];
+        out += "\nexplained by one condition, " + explanation.condition + ": " + std::to_string(count) +
+               (count == 1 ? " fact" : " facts") + "\n  (" + explanation.says + ")\n";
+        for (const ControlReport& control : report.controls)
+            for (const FactLine& fact : control.facts)
+                if (fact.explainedBy == static_cast<int>(i))
+                    // The reason of an unreadable fact is the condition's, said once above.
+                    out += "  " + control.name + " " + fact.fact + ": " +
+                           (fact.outcome == Outcome::Unreadable ? "unreadable" : Verdict(control.name, fact)) + "\n";
+    }
     for (const ControlReport& control : report.controls) {
         out += "\n" + control.name + "\n";
         if (!control.note.empty()) out += "  (" + control.note + ")\n";
         for (const FactLine& fact : control.facts) {
-            out += "  " + fact.fact + ": ";
-            switch (fact.outcome) {
-                case Outcome::Ok: out += "ok"; break;
-                case Outcome::Differs:
-                    out += "differs: expected " + Quoted(fact.expected) + ", got " + Quoted(fact.got);
-                    break;
-                case Outcome::Unreadable:
-                    out += "unreadable (" + fact.why + ")" +
-                           (ExcusedUnreadable(control.name, fact.fact, fact.why) ? ", excused" : "");
-                    break;
-            }
-            out += BaselineNote(fact) + "\n";
+            out += "  " + fact.fact + ": " + Verdict(control.name, fact) + BaselineNote(fact);
+            if (fact.explainedBy >= 0)
+                out += " (explained by " + report.explanations[static_cast<size_t>(fact.explainedBy)].condition + ", above)";
+            out += "\n";
         }
     }
-    if (!report.gone.empty()) {
-        out += "\nGone since the baseline (no longer read)\n";
-        for (const auto& [control, fact] : report.gone) out += "  " + control + " " + fact.fact + ": " + fact.before + "\n";
+    if (!report.notRead.empty()) {
+        out += "\nNot read in this run (the baseline had them)\n";
+        for (const auto& [control, fact] : report.notRead) out += "  " + control + " " + fact.fact + ": " + fact.before + "\n";
     }
-    if (!report.baseline.empty())
-        out += "\nagainst the baseline " + report.baseline + ": " + std::to_string(report.Count(Seen::New)) + " new, " +
-               std::to_string(report.Count(Seen::Still)) + " still there, " + std::to_string(report.Count(Seen::Gone)) +
-               " gone\n";
+    if (!report.baseline.empty()) {
+        out += "\n" + BaselineLine(report) + "\n";
+        if (!report.baselineWarning.empty()) out += "warning: " + report.baselineWarning + "\n";
+    }
     out += "\n" + std::to_string(report.Count(Outcome::Ok) + report.Count(Outcome::Differs) +
                                  report.Count(Outcome::Unreadable)) +
            " facts: " + std::to_string(report.Count(Outcome::Ok)) + " ok, " +
@@ -137,7 +185,7 @@ std::string AsText(const Report& report) {
     return out;
 }
 
-std::string AsJson(const Report& report) {
+winread::Json AsJson(const Report& report) {
     winread::Json controls = winread::Json::array();
     for (const ControlReport& control : report.controls) {
         winread::Json entry = {{"name", control.name}};
@@ -147,6 +195,8 @@ std::string AsJson(const Report& report) {
             winread::Json line = {{"fact", fact.fact}, {"outcome", OutcomeName(fact.outcome)}, {"expected", fact.expected}};
             if (fact.outcome == Outcome::Unreadable) line["why"] = fact.why;
             else line["got"] = fact.got;
+            if (fact.explainedBy >= 0)
+                line["explained by"] = report.explanations[static_cast<size_t>(fact.explainedBy)].condition;
             if (fact.seen != Seen::Unmatched) line["baseline"] = SeenName(fact.seen);
             if (!fact.before.empty()) line["baseline had"] = fact.before;
             facts.push_back(line);
@@ -164,28 +214,39 @@ std::string AsJson(const Report& report) {
                         {"role", RoleName(e.role)},
                         {"name", Utf8(e.name)},
                         {"state", StateNames(e.state)},
-                        {"location", Place(r.left, r.top, r.right - r.left, r.bottom - r.top)},
+                        {"location", Place(r)},
                         {"default action", Utf8(e.defaultAction)}});
     }
+    winread::Json explained = winread::Json::array();
+    for (size_t i = 0; i < report.explanations.size(); ++i)
+        if (const int count = report.Explained(static_cast<int>(i)))
+            explained.push_back({{"condition", report.explanations[i].condition},
+                                 {"says", report.explanations[i].says},
+                                 {"facts", count}});
     winread::Json out = {{"program", report.program},
-                               {"screen", report.screen},
-                               {"controls", controls},
-                               {"accessible tree", tree},
-                               {"ok", report.Count(Outcome::Ok)},
-                               {"differences", report.Count(Outcome::Differs)},
-                               {"unreadable", report.Count(Outcome::Unreadable)},
-                               {"exit code", ExitCodeFor(report)}};
+                         {"screen", report.screen},
+                         {"identity", report.identity.AsJson()},
+                         {"conditions", report.conditionsJson.is_null() ? winread::Json::object() : report.conditionsJson},
+                         {"explained", explained},
+                         {"controls", controls},
+                         {"accessible tree", tree},
+                         {"ok", report.Count(Outcome::Ok)},
+                         {"differences", report.Count(Outcome::Differs)},
+                         {"unreadable", report.Count(Outcome::Unreadable)},
+                         {"exit code", ExitCodeFor(report)}};
     if (!report.baseline.empty()) {
-        winread::Json gone = winread::Json::array();
-        for (const auto& [control, fact] : report.gone)
-            gone.push_back({{"control", control}, {"fact", fact.fact}, {"baseline had", fact.before}});
+        winread::Json notRead = winread::Json::array();
+        for (const auto& [control, fact] : report.notRead)
+            notRead.push_back({{"control", control}, {"fact", fact.fact}, {"baseline had", fact.before}});
         out["baseline"] = {{"file", report.baseline},
+                           {"warning", report.baselineWarning},
                            {"new", report.Count(Seen::New)},
                            {"still there", report.Count(Seen::Still)},
                            {"gone", report.Count(Seen::Gone)},
-                           {"gone facts", gone}};
+                           {"not read", report.Count(Seen::NotRead)},
+                           {"not read facts", notRead}};
     }
-    return winread::JsonText(out);
+    return out;
 }
 
 }  // namespace inspect

@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "inspect/baseline.h"
+#include "inspect/conditions.h"
 #include "winread/held.h"
 #include "winread/json.h"
 #include "winread/png.h"
@@ -15,18 +16,6 @@
 namespace inspect {
 
 namespace {
-
-bool Failing(const ControlReport& control, const FactLine& fact) {
-    return fact.outcome == Outcome::Differs ||
-           (fact.outcome == Outcome::Unreadable && !ExcusedUnreadable(control.name, fact.fact, fact.why));
-}
-
-std::optional<RECT> ParsePlace(const std::string& text) {
-    int left = 0, top = 0, width = 0, height = 0;
-    char end = 0;
-    if (std::sscanf(text.c_str(), "%d,%d %dx%d%c", &left, &top, &width, &height, &end) != 4) return std::nullopt;
-    return RECT{left, top, left + width, top + height};
-}
 
 [[noreturn]] void FolderError(const std::wstring& dir, const std::string& reason) {
     throw ReportFolderError("the report cannot be written to " + Utf8(dir) + ": " + reason);
@@ -40,26 +29,6 @@ void WriteText(const std::wstring& dir, const std::wstring& name, const std::str
     DWORD written = 0;
     if (!WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) || written != text.size())
         FolderError(dir, Utf8(name) + " cannot be written: " + winread::SystemError(GetLastError()));
-}
-
-std::string PlatformName() {
-    std::string name;
-    HMODULE ntdll = GetModuleHandleW(L"ntdll.dll");
-    using WineVersion = const char*(__cdecl*)();
-    using RtlGetVersion = LONG(WINAPI*)(OSVERSIONINFOW*);
-    if (auto wine = reinterpret_cast<WineVersion>(reinterpret_cast<void*>(GetProcAddress(ntdll, "wine_get_version")))) {
-        name = std::string("Wine ") + wine();
-        name += ", ";
-    }
-    OSVERSIONINFOW version{};
-    version.dwOSVersionInfoSize = sizeof version;
-    auto get = reinterpret_cast<RtlGetVersion>(reinterpret_cast<void*>(GetProcAddress(ntdll, "RtlGetVersion")));
-    if (get && get(&version) == 0)
-        name += "Windows " + std::to_string(version.dwMajorVersion) + "." + std::to_string(version.dwMinorVersion) +
-                " build " + std::to_string(version.dwBuildNumber);
-    else
-        name += "Windows version unreadable (RtlGetVersion)";
-    return name + " (as the inspector's process sees it)";
 }
 
 }  // namespace
@@ -91,14 +60,11 @@ RestPicture TakeWindowPicture(HWND form, const ControlWindows& windows, const Re
     const RECT frame = winread::ScreenRect(form);
     for (const ControlReport& control : report.controls) {
         const FactLine* place = nullptr;
-        bool holds = true;
-        for (const FactLine& fact : control.facts) {
+        for (const FactLine& fact : control.facts)
             if (fact.fact == "rect") place = &fact;
-            holds = holds && !Failing(control, fact);
-        }
         if (!place) continue;
         const auto found = windows.find(control.name);
-        const std::optional<RECT> expected = ParsePlace(place->expected);
+        const std::optional<PlaceBox> expected = ParsePlace(place->expected);
         if (found == windows.end() || !found->second) {
             picture.notDrawn.push_back(control.name + ": no window found");
             continue;
@@ -112,7 +78,7 @@ RestPicture TakeWindowPicture(HWND form, const ControlWindows& windows, const Re
             continue;
         }
         const RECT parent = winread::ClientRectOnScreen(GetAncestor(found->second, GA_PARENT));
-        OverlayBox box{control.name, holds, *expected, std::nullopt};
+        OverlayBox box{control.name, true, expected->Rect(), std::nullopt};
         OffsetRect(&box.expected, parent.left - frame.left, parent.top - frame.top);
         if (place->outcome != Outcome::Ok) {
             RECT actual = winread::ScreenRect(found->second);
@@ -136,13 +102,7 @@ void SaveWindowPicture(const RestPicture& picture, const std::wstring& dir) {
 PageHeader HeaderFor(HANDLE program, const std::string& what, const std::string& screen) {
     PageHeader header;
     header.program = what;
-    BOOL wow = FALSE;
-    IsWow64Process(program, &wow);
-#ifdef _WIN64
-    header.architecture = std::string(wow ? "32-bit x86" : "x86-64") + " program; x86-64 inspector";
-#else
-    header.architecture = "32-bit x86 program; 32-bit x86 inspector";
-#endif
+    header.architecture = ArchitectureOf(program) + " program; " + InspectorArchitecture() + " inspector";
     header.platform = PlatformName();
     header.screen = screen;
     SYSTEMTIME now{};
@@ -154,28 +114,13 @@ PageHeader HeaderFor(HANDLE program, const std::string& what, const std::string&
     return header;
 }
 
-std::string MarkedMotionJson(const std::string& json, const MotionMarks& marks) {
-    winread::Json out = winread::Json::parse(json);
-    winread::Json& differences = out["differences"];
-    for (size_t i = 0; i < differences.size() && i < marks.marks.size(); ++i)
-        differences[i]["baseline"] = SeenName(marks.marks[i]);
-    winread::Json gone = winread::Json::array();
-    for (const Baseline::Motion& m : marks.gone) gone.push_back({{"step", m.step}, {"what", m.what}, {"controls", m.controls}});
-    out["baseline"] = {{"new", marks.Count(Seen::New)},
-                       {"still there", marks.Count(Seen::Still)},
-                       {"gone", marks.Count(Seen::Gone)},
-                       {"gone differences", gone}};
-    return winread::JsonText(out);
-}
-
 void WriteReportFolder(const std::wstring& dir, const std::string& kind, const PageHeader& header,
-                       const std::string& json, const std::string& html) {
+                       const winread::Json& report, const std::string& html) {
     winread::Json out = {{"schema", kReportSchema},
                          {"kind", kind},
                          {"architecture", header.architecture},
                          {"platform", header.platform},
                          {"date", header.date}};
-    const winread::Json report = winread::Json::parse(json);
     for (const auto& [key, value] : report.items()) out[key] = value;
     WriteText(dir, L"report.json", winread::JsonText(out));
     WriteText(dir, L"index.html", html);

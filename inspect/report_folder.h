@@ -10,6 +10,7 @@
 #include "inspect/inspection.h"
 #include "inspect/page.h"
 #include "winread/capture.h"
+#include "winread/json.h"
 
 namespace inspect {
 
@@ -37,12 +38,9 @@ void SaveWindowPicture(const RestPicture& picture, const std::wstring& dir);
 // The heading: architecture, platform, date; the rest is the caller's.
 PageHeader HeaderFor(HANDLE program, const std::string& what, const std::string& screen);
 
-// The motion run's JSON with each difference marked against a baseline.
-std::string MarkedMotionJson(const std::string& json, const MotionMarks& marks);
-
-// Writes DIR/index.html and DIR/report.json. json is the report as --json prints it.
+// Writes DIR/index.html and DIR/report.json. report is the report as --json prints it.
 // Throws ReportFolderError.
 void WriteReportFolder(const std::wstring& dir, const std::string& kind, const PageHeader& header,
-                       const std::string& json, const std::string& html);
+                       const winread::Json& report, const std::string& html);
 
 }  // namespace inspect

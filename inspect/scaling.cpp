@@ -14,19 +14,7 @@ namespace inspect {
 
 namespace {
 
-struct Box {
-    int left = 0, top = 0, width = 0, height = 0;
-};
-
-std::optional<Box> ParseBox(const std::string& text) {
-    Box box;
-    char tail = 0;
-    if (std::sscanf(text.c_str(), "%d,%d %dx%d%c", &box.left, &box.top, &box.width, &box.height, &tail) != 4)
-        return std::nullopt;
-    return box;
-}
-
-std::string Format(const Box& box) { return Place(box.left, box.top, box.width, box.height); }
+using Box = PlaceBox;
 
 std::vector<std::string> SplitFields(const std::string& text) {
     std::vector<std::string> fields;
@@ -101,7 +89,7 @@ void ScaleAccessibility(ExpectedControl& accessibility, const std::vector<Expect
     for (auto& [fact, value] : accessibility.facts) {
         std::vector<std::string> fields = SplitFields(value);
         if (fields.size() < 4) continue;
-        const std::optional<Box> place = ParseBox(fields[3]);
+        const std::optional<Box> place = ParsePlace(fields[3]);
         if (!place) continue;
         const size_t slash = fact.find('/');
         const std::string windowName = fact.substr(0, slash);
@@ -113,38 +101,47 @@ void ScaleAccessibility(ExpectedControl& accessibility, const std::vector<Expect
             // Windowless controls scale; the grid's cells do not.
             const std::string* className = writtenWindow->Fact("class");
             if (!className || *className != "TStringGrid") result = Scaled(*place, scale);
-            // A label sizes itself to its text.
-            if (fields[0] == "static text" && fields[1] != "(none)" && !scale.IsUnit() && live.textSize) {
+            // A label sizes itself to its text, in the face the platform gives for the
+            // form's font (at any ratio: a face that stands in has other widths).
+            if (fields[0] == "static text" && fields[1] != "(none)" && live.textSize) {
                 const SIZE text = live.textSize(Wide(fields[1]));
                 result.width = text.cx;
                 result.height = text.cy;
             }
         } else if (const std::string* rect = writtenWindow->Fact("rect")) {
-            const std::optional<Box> writtenRect = ParseBox(*rect);
-            const std::optional<Box> scaledRect = ParseBox(*scaledWindow->Fact("rect"));
+            const std::optional<Box> writtenRect = ParsePlace(*rect);
+            const std::optional<Box> scaledRect = ParsePlace(*scaledWindow->Fact("rect"));
             if (writtenRect && scaledRect) result = Inset(*place, *writtenRect, *scaledRect);
         } else if (!scale.IsUnit() && live.pageArea) {
             // A page fills the display area of its scaled page control, below a tab
             // row as high as the platform makes it for the scaled font.
             const ExpectedControl* holder = sectionOf(scaled, writtenWindow->parent);
             const std::string* holderRect = holder ? holder->Fact("rect") : nullptr;
-            const std::optional<Box> size = holderRect ? ParseBox(*holderRect) : std::nullopt;
+            const std::optional<Box> size = holderRect ? ParsePlace(*holderRect) : std::nullopt;
             if (size)
                 if (const std::optional<RECT> area = live.pageArea(size->width, size->height))
                     result = {area->left, area->top, area->right - area->left, area->bottom - area->top};
         }
-        fields[3] = Format(result);
+        fields[3] = Place(result);
         value = JoinFields(fields);
     }
 }
 
-// The form's font at this screen; the caller deletes it.
+}  // namespace
+
 HFONT FormFont(const WrittenLayout& layout, const ScreenScale& scale) {
     return CreateFontW(scale.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, static_cast<BYTE>(layout.fontCharset),
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, layout.fontFace.c_str());
 }
 
-}  // namespace
+ScreenScale AsWritten(const WrittenLayout& layout) {
+    ScreenScale scale;
+    scale.pixelsPerInch = layout.pixelsPerInch;
+    scale.fontHeight = layout.fontHeight;
+    scale.zeroHeight = layout.textHeight;
+    scale.textHeight = layout.textHeight;
+    return scale;
+}
 
 WrittenLayout WrittenLayoutOf(const std::vector<ExpectedControl>& expected) {
     const ExpectedControl* section = WrittenSection(expected, "Layout");
@@ -241,12 +238,13 @@ std::vector<ExpectedControl> ScaleExpectation(const std::vector<ExpectedControl>
     std::vector<ExpectedControl> controls = written;
     for (ExpectedControl& control : controls) {
         if (std::string* rect = FactOf(control, "rect"))
-            if (std::optional<Box> box = ParseBox(*rect)) {
+            if (std::optional<Box> box = ParsePlace(*rect)) {
                 *box = Scaled(*box, scale);
                 const std::string* kind = control.Fact("kind");
-                if (kind && *kind == "drop-down" && !scale.IsUnit() && live.dropDownHeight)
+                // Its height is the platform's for the face it gives (at any ratio).
+                if (kind && *kind == "drop-down" && live.dropDownHeight)
                     box->height = live.dropDownHeight();
-                *rect = Format(*box);
+                *rect = Place(*box);
             }
         // Every control follows the form's font, converted by the resolution.
         if (std::string* font = FactOf(control, "font"))
@@ -272,7 +270,7 @@ std::vector<ExpectedControl> ScaleExpectation(const std::vector<ExpectedControl>
         if (docked && height && *docked == "bottom, full width") bottomBars += std::atoi(height->c_str());
         else if (docked && height && *docked == "top, full width") extentY = std::max(extentY, std::atoi(height->c_str()));
         else if (const std::string* rect = control.Fact("rect"))
-            if (const std::optional<Box> box = ParseBox(*rect)) {
+            if (const std::optional<Box> box = ParsePlace(*rect)) {
                 extentX = std::max(extentX, box->left + box->width);
                 extentY = std::max(extentY, box->top + box->height);
             }
@@ -282,7 +280,7 @@ std::vector<ExpectedControl> ScaleExpectation(const std::vector<ExpectedControl>
             if (fact.rfind(form->name + "/", 0) != 0) continue;
             const std::vector<std::string> fields = SplitFields(value);
             if (fields.size() < 4) continue;
-            if (const std::optional<Box> box = ParseBox(fields[3])) {
+            if (const std::optional<Box> box = ParsePlace(fields[3])) {
                 extentX = std::max(extentX, box->left + box->width);
                 extentY = std::max(extentY, box->top + box->height);
             }

@@ -43,6 +43,13 @@ struct ScreenScale {
 // program does while it loads.
 ScreenScale MeasureScreen(const WrittenLayout& layout);
 
+// The screen the layout was written for: the expectation at it is the layout as
+// written (what a program that does not scale shows anywhere).
+ScreenScale AsWritten(const WrittenLayout& layout);
+
+// The form's font at this screen; the caller deletes it.
+HFONT FormFont(const WrittenLayout& layout, const ScreenScale& scale);
+
 // What the platform decides, read from the live window.
 struct LiveWindow {
     int clientWidth = 0;  // the form's client area with no scroll bar shown

@@ -3,27 +3,39 @@
 # 144 pixels per inch with no window manager, a window manager (openbox, the window
 # managed) and Wine's own desktop window; each at rest, with --behaviour and with
 # --motion 101 --steps N. Every run is in a prefix variant of its own with the
-# setting's settings (scripts/wine-prefix.sh), on a display of its own. Writes
-# build/artifacts/matrix/index.html (one row per setting, its counts, links to each
-# run's report), prints the same table and ends with the number of settings that had
-# a difference (0: none had one).
-#   scripts/inspect-matrix.sh i686|x86_64 [--steps N]
+# setting's settings (scripts/wine-prefix.sh), on a display of its own. Each setting is
+# verified before its verdict: the window manager announced itself before the runs,
+# and the runs read the pixels per inch set, a managed window under the manager and
+# none elsewhere, Wine's desktop as their screen (scripts/matrix_page.py); a setting
+# that could not be made is a row "could not be set up: ...". Writes
+# build/artifacts/matrix-ARCH/index.html from the runs' report.json files (one row per
+# setting, links to each run's report), prints the same table and ends with the number
+# of settings that had a difference or could not be set up (0: none).
+#   scripts/inspect-matrix.sh i686|x86_64 [--steps N] [--only SETTING] [--manager COMMAND] [--built]
+# --only runs one setting (dpi96 dpi120 dpi144 window-manager wine-desktop); --manager
+# starts another window manager than openbox; --built takes the tree as it is built.
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 out=${TAMARIN_BUILD:-$root/build}
 arch=$1; shift
-steps=100
-if [ "${1:-}" = --steps ]; then
-  [[ "${2:-}" =~ ^[1-9][0-9]{0,5}$ ]] || { echo "inspect: --steps takes a whole number from 1, not '${2:-}'" >&2; exit 2; }
-  steps=$2; shift 2
-fi
-[ $# -eq 0 ] || { echo "usage: scripts/inspect.sh [--twin] --matrix [--steps N]" >&2; exit 2; }
+steps=100 only= manager_command=openbox built=
+usage="usage: scripts/inspect.sh [--twin] --matrix [--steps N] [--only SETTING] [--manager COMMAND] [--built]"
+while [ $# -gt 0 ]; do
+  case $1 in
+    --steps)
+      [[ "${2:-}" =~ ^[1-9][0-9]{0,5}$ ]] || { echo "inspect: --steps takes a whole number from 1, not '${2:-}'" >&2; exit 2; }
+      steps=$2; shift 2 ;;
+    --only) only=${2:-}; shift 2 || { echo "$usage" >&2; exit 2; } ;;
+    --manager) manager_command=${2:-}; shift 2 || { echo "$usage" >&2; exit 2; } ;;
+    --built) built=1; shift ;;
+    *) echo "$usage" >&2; exit 2 ;;
+  esac
+done
 source "$root/scripts/wine-env.sh"
 x86_32_probe --quiet
-"$root/scripts/build.sh" --only "$arch" Tamarin1 tamarin-inspect on_desktop >/dev/null || exit 1
-command -v openbox >/dev/null || { echo "inspect: openbox is missing (scripts/setup.sh installs it)" >&2; exit 1; }
+[ -n "$built" ] || "$root/scripts/build.sh" --only "$arch" Tamarin1 tamarin-inspect on_desktop >/dev/null || exit 1
 
-matrix=$out/artifacts/matrix
+matrix=$out/artifacts/matrix-$arch
 rm -rf "$matrix"
 mkdir -p "$matrix"
 win() { printf 'Z:%s' "${1//\//\\}"; }
@@ -58,26 +70,68 @@ on_wine_desktop() {  # setting, mode
 }
 
 settings=(dpi96 dpi120 dpi144 window-manager wine-desktop)
-declare -A title=([dpi96]="96 pixels per inch, no window manager" [dpi120]="120 pixels per inch"
-                  [dpi144]="144 pixels per inch" [window-manager]="a window manager (openbox), managed"
-                  [wine-desktop]="Wine's own desktop window (1024x768)")
+if [ -n "$only" ]; then
+  [[ " ${settings[*]} " == *" $only "* ]] || { echo "inspect: no setting '$only' (${settings[*]})" >&2; exit 2; }
+  settings=("$only")
+fi
+manager_name=${manager_command%% *}
+# Each setting as the page verifies it: its title, the pixels per inch set, whether the
+# window is managed, the screen size set ("-": the display's).
+declare -A plan=([dpi96]="96 pixels per inch, no window manager|96|unmanaged|-"
+                 [dpi120]="120 pixels per inch|120|unmanaged|-" [dpi144]="144 pixels per inch|144|unmanaged|-"
+                 [window-manager]="a window manager ($manager_name), managed|96|managed|-"
+                 [wine-desktop]="Wine's own desktop window (1024x768)|96|unmanaged|1024x768")
+for setting in "${settings[@]}"; do
+  printf '%s\t%s\n' "$setting" "${plan[$setting]//|/$'\t'}"
+done >"$matrix/plan.tsv"
+# A setting that could not be made: its reason, for its row; no run of it.
+cannot_set_up() {  # setting, reason
+  echo "$2" >"$matrix/$1.setup"
+}
 start=$(date +%s)
 run_setting() {  # setting: each mode in turn, in a subshell of its own
   local setting=$1 mode
   case $setting in
     dpi96 | dpi120 | dpi144)
-      wine_env_init "$out" "$arch" "ppi=${setting#dpi}" >/dev/null || return 1
+      wine_env_init "$out" "$arch" "ppi=${setting#dpi}" >/dev/null 2>"$matrix/$setting.log" ||
+        { cannot_set_up "$setting" "the prefix variant (ppi=${setting#dpi}): $(tail -n 1 "$matrix/$setting.log")"; return 1; }
       for mode in "${modes[@]}"; do wine_isolated "$TAMARIN_WINE_SETTINGS" inspect_once "$setting" "$mode"; done ;;
     window-manager)
-      wine_env_init "$out" "$arch" managed >/dev/null || return 1
-      wine_display_start || return 1
-      openbox >/dev/null 2>&1 &
-      local manager=$!
-      for _ in $(seq 100); do wine_window_manager >/dev/null && break; sleep 0.1; done
-      for mode in "${modes[@]}"; do in_variant "$setting" "$mode"; done
+      wine_env_init "$out" "$arch" managed >/dev/null 2>"$matrix/$setting.log" ||
+        { cannot_set_up "$setting" "the prefix variant (managed): $(tail -n 1 "$matrix/$setting.log")"; return 1; }
+      wine_display_start || { cannot_set_up "$setting" "no virtual display (Xvfb ended without giving one)"; return 1; }
+      command -v "$manager_name" >/dev/null ||
+        { cannot_set_up "$setting" "the window manager $manager_name is missing (scripts/setup.sh installs openbox)"
+          wine_env_stop; return 1; }
+      $manager_command >/dev/null 2>&1 &
+      local manager=$! announced=
+      # It runs and announces itself (_NET_SUPPORTING_WM_CHECK) within 10 s, or the
+      # setting is not made: runs without it would be labelled managed and be none.
+      for _ in $(seq 100); do
+        announced=$(wine_window_manager) && break
+        kill -0 "$manager" 2>/dev/null || break
+        sleep 0.1
+      done
+      if [ -z "$announced" ]; then
+        if kill -0 "$manager" 2>/dev/null; then
+          cannot_set_up "$setting" "the window manager ($manager_command) runs but did not announce itself on the display within 10 s"
+          kill "$manager" 2>/dev/null
+        else
+          wait "$manager"
+          cannot_set_up "$setting" "the window manager ($manager_command) ended with exit code $? without announcing itself on the display"
+        fi
+        wine_env_stop
+        return 1
+      fi
+      for mode in "${modes[@]}"; do
+        kill -0 "$manager" 2>/dev/null ||
+          { cannot_set_up "$setting" "the window manager ($announced) ended before the $mode run"; break; }
+        in_variant "$setting" "$mode"
+      done
       kill "$manager" 2>/dev/null ;;
     wine-desktop)
-      wine_env_init "$out" "$arch" desktop=1024x768 >/dev/null || return 1
+      wine_env_init "$out" "$arch" desktop=1024x768 >/dev/null 2>"$matrix/$setting.log" ||
+        { cannot_set_up "$setting" "the prefix variant (desktop=1024x768): $(tail -n 1 "$matrix/$setting.log")"; return 1; }
       for mode in "${modes[@]}"; do wine_isolated "$TAMARIN_WINE_SETTINGS" on_wine_desktop "$setting" "$mode"; done ;;
   esac
   wine_env_stop
@@ -92,41 +146,5 @@ done
 wait "${pids[@]}"
 seconds=$(( $(date +%s) - start ))
 
-# The table: for each run its exit code and the summary line.
-cell() {  # setting, mode: "exit N: summary"
-  local base="$matrix/$1-${2// /-}" code summary
-  code=$(cat "$base.code" 2>/dev/null || echo "-")
-  summary=$(tr -d '\r' <"$base.txt" 2>/dev/null | tail -n 1)
-  [ -n "$summary" ] || summary=$(tr -d '\r' <"$base.err" 2>/dev/null | tail -n 1)
-  echo "exit $code: $summary"
-}
-differing=0
-html="<!DOCTYPE html>
-<html lang=\"en\"><head><meta charset=\"utf-8\"><title>tamarin-inspect: the matrix</title>
-<style>body{font:14px sans-serif;margin:1em 2em} td,th{border:1px solid #ccc;padding:3px 6px;text-align:left}
-table{border-collapse:collapse} td.clean{background:#e0f4e0} td.differs{background:#fbe0e0}</style></head><body>
-<h1>tamarin-inspect: the matrix ($arch)</h1>
-<p>$(date -u '+%Y-%m-%d %H:%M UTC'); motion: --motion 101 --steps $steps; $seconds s in all.</p>
-<table><tr><th>setting</th><th>at rest</th><th>--behaviour</th><th>--motion</th></tr>"
-printf '%-42s %s\n' setting "at rest | --behaviour | --motion"
-for setting in "${settings[@]}"; do
-  line="" any=0
-  html+="<tr><th>${title[$setting]}</th>"
-  for mode in "${modes[@]}"; do
-    text=$(cell "$setting" "$mode")
-    code=$(cat "$matrix/$setting-${mode// /-}.code" 2>/dev/null || echo 255)
-    [ "$code" = 0 ] || any=1
-    line+="${line:+ | }$text"
-    link="$setting-${mode// /-}/index.html"
-    text=${text//&/&amp;}; text=${text//</&lt;}
-    html+="<td class=\"$([ "$code" = 0 ] && echo clean || echo differs)\"><a href=\"$link\">$text</a></td>"
-  done
-  html+="</tr>"
-  differing=$((differing + any))
-  printf '%-42s %s\n' "${title[$setting]}" "$line"
-done
-html+="</table><p>$differing of ${#settings[@]} settings had a difference.</p></body></html>"
-echo "$html" >"$matrix/index.html"
-echo "matrix: $matrix/index.html, $seconds s"
-echo "$differing of ${#settings[@]} settings had a difference"
-exit "$differing"
+# The page and the table, from the runs' report.json files, each setting verified first.
+python3 "$root/scripts/matrix_page.py" "$matrix" "$arch" "$steps" "$seconds"

@@ -11,23 +11,27 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "inspect/accessibility.h"
 #include "inspect/baseline.h"
+#include "inspect/conditions.h"
 #include "inspect/expectation.h"
 #include "inspect/facts.h"
 #include "inspect/inprocess.h"
 #include "inspect/inspection.h"
 #include "inspect/motion.h"
+#include "inspect/page.h"
 #include "inspect/read_controls.h"
 #include "inspect/report.h"
 #include "inspect/scaling.h"
 #include "winread/capture.h"
 #include "winread/held.h"
 #include "winread/input.h"
+#include "winread/json.h"
 #include "winread/look.h"
 #include "winread/settle.h"
 #include "winread/windows.h"
@@ -217,6 +221,218 @@ TEST(Codec, LoneSurrogateIsWrittenAsReplacement) {
     EXPECT_EQ("\xEF\xBF\xBD", inspect::Utf8(L"\xD800"));
 }
 
+
+// ---- the baseline: a run's identity, and what it marks
+
+// A report.json of the given identity with one differing fact, in the temporary folder.
+std::wstring BaselineFile(const wchar_t* name, const inspect::RunIdentity& identity, const winread::Json& extra = {}) {
+    wchar_t folder[MAX_PATH] = {};
+    GetTempPathW(MAX_PATH, folder);
+    const std::wstring path = std::wstring(folder) + name;
+    winread::Json json = {{"schema", inspect::kReportSchema}, {"kind", identity.kind}, {"identity", identity.AsJson()}};
+    if (identity.kind == "motion") {
+        json["differences"] = winread::Json::array(
+            {{{"step", 3}, {"what", "differs from a full repaint"}, {"controls", {"Memo1"}}}});
+    } else {
+        json["controls"] = winread::Json::array(
+            {{{"name", "Memo1"},
+              {"facts", winread::Json::array({{{"fact", "rect"}, {"outcome", "differs"}, {"expected", "8,80 145x41"},
+                                               {"got", "9,80 145x41"}}})}}});
+    }
+    for (const auto& [key, value] : extra.items()) json[key] = value;
+    std::ofstream(path.c_str(), std::ios::binary) << json.dump();
+    return path;
+}
+
+inspect::RunIdentity Motion101() {
+    inspect::RunIdentity identity;
+    identity.kind = "motion";
+    identity.seed = 101;
+    identity.steps = 100;
+    identity.every = 1;
+    identity.programArchitecture = "32-bit x86";
+    identity.pixelsPerInch = 96;
+    identity.ratio = "12/12";
+    return identity;
+}
+
+struct IdentityCase {
+    const char* name;
+    void (*change)(inspect::RunIdentity&);  // this run against the baseline of Motion101()
+    const char* refused;                    // a part of the one line, or null: used
+    const char* warning;                    // a part of the warning, or null: none
+};
+
+class BaselineIdentity : public testing::TestWithParam<IdentityCase> {};
+
+TEST_P(BaselineIdentity, AnotherRunIsRefusedAnotherScreenWarned) {
+    const IdentityCase& c = GetParam();
+    const inspect::Baseline baseline = inspect::ReadBaseline(BaselineFile(L"tamarin-identity.json", Motion101()), "motion");
+    inspect::RunIdentity run = Motion101();
+    c.change(run);
+    try {
+        const std::string warning = inspect::CheckIdentity(baseline, run);
+        EXPECT_EQ(nullptr, c.refused) << "used, with the warning \"" << warning << "\"";
+        if (c.warning) EXPECT_NE(std::string::npos, warning.find(c.warning)) << warning;
+        else EXPECT_EQ("", warning);
+    } catch (const inspect::BadBaseline& e) {
+        ASSERT_NE(nullptr, c.refused) << e.what();
+        EXPECT_NE(std::string::npos, std::string(e.what()).find(c.refused)) << e.what();
+        EXPECT_EQ(std::string::npos, std::string(e.what()).find('\n')) << "one line: " << e.what();
+    }
+}
+
+const IdentityCase kIdentityCases[] = {
+    {"TheSameRun", [](inspect::RunIdentity&) {}, nullptr, nullptr},
+    {"AnotherSeed", [](inspect::RunIdentity& r) { r.seed = 202; }, "its seed 101, this run's 202", nullptr},
+    {"OtherSteps", [](inspect::RunIdentity& r) { r.steps = 60; }, "its steps 100, this run's 60", nullptr},
+    {"AnotherInterval", [](inspect::RunIdentity& r) { r.every = 5; }, "its a check after every 1, this run's 5", nullptr},
+    {"OtherOptions", [](inspect::RunIdentity& r) { r.options = "--behaviour"; }, "its options no options, this run's --behaviour",
+     nullptr},
+    {"TheOtherArchitecture", [](inspect::RunIdentity& r) { r.programArchitecture = "x86-64"; },
+     "its program 32-bit x86, this run's x86-64", nullptr},
+    {"AnotherRatio", [](inspect::RunIdentity& r) { r.ratio = "17/12"; }, nullptr,
+     "taken at ratio 12/12 and 96 pixels per inch, this run is at ratio 17/12 and 96"},
+    {"AnotherResolution", [](inspect::RunIdentity& r) { r.pixelsPerInch = 120, r.ratio = "15/12"; }, nullptr,
+     "this run is at ratio 15/12 and 120"},
+};
+INSTANTIATE_TEST_SUITE_P(Table, BaselineIdentity, testing::ValuesIn(kIdentityCases),
+                         [](const testing::TestParamInfo<IdentityCase>& info) { return std::string(info.param.name); });
+
+// A baseline carries its run's identity; one without it, or with a part of it
+// missing, is of no known run (the shape of the rest: BaselineShape, below).
+TEST(Baseline, TheIdentityIsRequired) {
+    inspect::RunIdentity rest = Motion101();
+    rest.kind = "at rest";
+    const struct {
+        winread::Json extra;
+        const char* says;
+    } cases[] = {
+        {{{"identity", {{"kind", "at rest"}}}}, "but not its shape: the member identity.options is missing"},
+        {{{"identity", "at rest"}}, "but not its shape: identity must be an object, it holds \"at rest\""},
+        {{{"identity", {{"kind", "at rest"}, {"options", ""}, {"program architecture", "x86-64"}, {"pixels per inch", "96"}}}},
+         "but not its shape: the member identity.pixels per inch holds \"96\", which is not a whole number"},
+    };
+    for (const auto& c : cases) {
+        try {
+            inspect::ReadBaseline(BaselineFile(L"tamarin-shape.json", rest, c.extra), "at rest");
+            ADD_FAILURE() << "used: " << c.extra.dump();
+        } catch (const inspect::BadBaseline& e) {
+            EXPECT_NE(std::string::npos, std::string(e.what()).find(c.says)) << e.what();
+        }
+    }
+}
+
+// What this run did not read is "not read", never "gone", and counts nothing; a
+// fact that holds now is gone.
+TEST(Baseline, NotReadIsNotGone) {
+    inspect::RunIdentity rest = Motion101();
+    rest.kind = "at rest";
+    const inspect::Baseline baseline = inspect::ReadBaseline(BaselineFile(L"tamarin-rest.json", rest), "at rest");
+    Report unread;  // Memo1 rect not read at all
+    unread.Compare("Button1", "text", "Button1", Read("Button1"));
+    inspect::MarkAgainst(baseline, unread);
+    EXPECT_EQ(1, unread.Count(inspect::Seen::NotRead));
+    EXPECT_EQ(0, unread.Count(inspect::Seen::Gone));
+    EXPECT_NE(std::string::npos, inspect::AsText(unread).find("Not read in this run")) << inspect::AsText(unread);
+    Report holds;
+    holds.Compare("Memo1", "rect", "8,80 145x41", Read("8,80 145x41"));
+    inspect::MarkAgainst(baseline, holds);
+    EXPECT_EQ(1, holds.Count(inspect::Seen::Gone));
+    EXPECT_EQ(0, holds.Count(inspect::Seen::NotRead));
+}
+
+// Motion differences match by step, the controls under them and what differs.
+TEST(Baseline, MotionMatchesByStepControlsAndWhat) {
+    const inspect::Baseline baseline = inspect::ReadBaseline(BaselineFile(L"tamarin-motion.json", Motion101()), "motion");
+    const struct {
+        int step;
+        const char* what;
+        const char* control;
+        inspect::Seen seen;
+    } cases[] = {
+        {3, "differs from a full repaint", "Memo1", inspect::Seen::Still},
+        {4, "differs from a full repaint", "Memo1", inspect::Seen::New},
+        {3, "differs from a full repaint", "RichEdit1", inspect::Seen::New},
+        {3, "out of place (the form scrolled by 0,0 as Memo1 shows): Memo1 at 9,80 145x41, expected 8,80 145x41", "Memo1",
+         inspect::Seen::New},
+    };
+    for (const auto& c : cases) {
+        inspect::MotionRun run;
+        inspect::MotionDifference d;
+        d.step = c.step;
+        d.what = c.what;
+        d.controls = {c.control};
+        run.differences.push_back(d);
+        const inspect::MotionMarks marks = inspect::MarkMotion(baseline, run);
+        EXPECT_EQ(inspect::SeenName(c.seen), std::string(inspect::SeenName(marks.marks.at(0))))
+            << "step " << c.step << ", " << c.control << ": " << c.what;
+    }
+}
+
+// The one predicate of what fails knows the baseline: only a new difference fails.
+TEST(Report, FailsKnowsTheBaseline) {
+    Report report;
+    report.Compare("Memo1", "rect", "8,80 145x41", Read("9,80 145x41"));
+    report.Compare("Button1", "rect", "48,8 75x25", Read("49,8 75x25"));
+    EXPECT_EQ(2, inspect::ExitCodeFor(report));
+    report.baseline = "baseline.json";
+    report.controls[0].facts[0].seen = inspect::Seen::Still;
+    report.controls[1].facts[0].seen = inspect::Seen::New;
+    EXPECT_FALSE(report.Fails("Memo1", report.controls[0].facts[0]));
+    EXPECT_TRUE(report.Fails("Button1", report.controls[1].facts[0]));
+    EXPECT_EQ(1, inspect::ExitCodeFor(report));
+}
+
+// ---- one escaper, one place parser
+
+TEST(Page, EscapesWhatPythonsHtmlEscapeEscapes) {
+    EXPECT_EQ("&lt;a href=&quot;x&quot;&gt;Tom &amp; Jerry&#x27;s&lt;/a&gt;", inspect::HtmlEscaped("<a href=\"x\">Tom & Jerry's</a>"));
+    EXPECT_EQ("テスト", inspect::HtmlEscaped("テスト"));
+}
+
+TEST(Place, ParsesOnlyTheWholeForm) {
+    const std::optional<inspect::PlaceBox> box = inspect::ParsePlace("-3,80 145x41");
+    ASSERT_TRUE(box);
+    EXPECT_EQ("-3,80 145x41", inspect::Place(*box));
+    EXPECT_EQ(142, box->Rect().right);
+    for (const char* bad : {"8,80 145x41 ", "8,80", "8,80 145", "(absent)", ""}) EXPECT_FALSE(inspect::ParsePlace(bad)) << bad;
+}
+
+// ---- what one condition explains
+
+TEST(Conditions, TheRatioExplainsWhatReadsAsWrittenAndTheArchitectureWhatCannotBeReadAcross) {
+    const auto asWritten = inspect::ParseExpectation(
+        "[Memo1 in Form1]\nrect: 8,80 145x41\ntext: a\n[ToolBar1 in Form1]\ndocked: top, full width\nheight: 22\n");
+    Report report;
+    report.Compare("Memo1", "rect", "11,113 205x58", Read("8,80 145x41"));  // as written: the ratio's
+    report.Compare("Memo1", "text", "a", Read("b"));                        // not the ratio's
+    report.Compare("ToolBar1", "rect", "0,0 826x22", Read("0,0 610x22"));    // docked as written
+    report.Compare("Memo1", "font", "F", Unreadable("the reader library is of the other architecture"));
+    report.Compare("Memo1", "selection", "0..0", Unreadable("no answer"));
+    inspect::Conditions conditions;
+    conditions.zeroHeight = 17;
+    conditions.fontAsked = "F";
+    conditions.fontGiven = "G";
+    conditions.fontIsAsked = false;
+    conditions.programArchitecture = "x86-64";
+    conditions.inspectorArchitecture = "32-bit x86";
+    inspect::ExplainByConditions(conditions, asWritten, report);
+    ASSERT_EQ(2u, report.explanations.size());
+    EXPECT_EQ("the ratio 17/12", report.explanations[0].condition);
+    EXPECT_NE(std::string::npos, report.explanations[0].says.find("F is not on this platform: G stands in")) << report.explanations[0].says;
+    const auto& memo = report.controls[0].facts;
+    EXPECT_EQ(0, memo[0].explainedBy);
+    EXPECT_EQ(-1, memo[1].explainedBy);
+    EXPECT_EQ(0, report.controls[1].facts[0].explainedBy);
+    EXPECT_EQ(1, memo[2].explainedBy);
+    EXPECT_EQ(-1, memo[3].explainedBy);
+    const std::string text = inspect::AsText(report);
+    EXPECT_LT(text.find("explained by one condition, the ratio 17/12: 2 facts"), text.find("\nMemo1\n")) << text;
+    EXPECT_EQ(2, inspect::AsJson(report)["explained"][0]["facts"].get<int>());
+    // Explained or not, a difference still counts.
+    EXPECT_EQ(5, inspect::ExitCodeFor(report));
+}
 
 // ---- the expectation at another screen
 

@@ -5,6 +5,10 @@
 //   no-new                     the page marks no fact new against its baseline
 //   new CONTROL FACT           exactly that fact is new, and where it is a place the
 //                              overlay draws the control both where it must be and where it is
+//   readable                   with many differences: no label shows until its box is
+//                              hovered, every box lies inside the picture (one outside is
+//                              an arrow at its edge, listed under it), and the facts that
+//                              one condition explains are listed once, at the top
 // usage: node report_page.mjs PLAYWRIGHT_DIR PAGE TEXT_REPORT SCREENSHOT CHECK [CONTROL FACT]
 import { createRequire } from 'module';
 import { readFileSync } from 'fs';
@@ -20,20 +24,23 @@ const pass = (what) => console.log(`ok   ${what}`);
 const fail = (what) => { console.log(`FAIL ${what}`); failures++; };
 const expect = (condition, what, detail = '') => (condition ? pass(what) : fail(detail ? `${what}: ${detail}` : what));
 
-// The text report: control headings and the differing facts under them.
+// The text report: control headings and the differing facts under them (the groups
+// that one condition explains, before the controls, are not controls).
 function parseText(text) {
   const controls = [], differing = [];
   let current = null;
   const lines = text.split(/\r?\n/);
   for (let i = 0; i < lines.length; i++) {
     const line = lines[i];
+    if (line.startsWith('explained by one condition, ')) { current = null; continue; }
     if (line !== '' && !line.startsWith(' ') && i > 0 && lines[i - 1] === '' &&
-        !/^\d+ facts: /.test(line) && !line.startsWith('against the baseline ') && !line.startsWith('Gone since')) {
+        !/^\d+ facts: /.test(line) && !line.startsWith('against the baseline ') && !line.startsWith('Not read in this run') &&
+        !line.startsWith('warning: ')) {
       current = line;
       controls.push(line);
       continue;
     }
-    const m = /^  (.+?): differs: expected "(.*)", got "(.*)"(?: \[(.*)\])?$/.exec(line);
+    const m = /^  (.+?): differs: expected "(.*)", got "(.*)"(?: \[(.*)\])?(?: \(explained by .*, above\))?$/.exec(line);
     if (m && current) differing.push({ control: current, fact: m[1], expected: m[2], got: m[3], seen: m[4] || '' });
   }
   return { controls, differing };
@@ -101,6 +108,36 @@ try {
              `the overlay draws ${control} where it must be (${line.expected}) and where it is (${line.got})`,
              JSON.stringify(boxes));
     }
+  }
+  if (check === 'readable') {
+    const boxes = await tab.$$eval('div.box', (all) => {
+      const picture = document.querySelector('.picture').getBoundingClientRect();
+      return all.map((box) => {
+        const r = box.getBoundingClientRect();
+        return { control: box.dataset.control, outside: box.classList.contains('outside'),
+                 label: getComputedStyle(box.querySelector('span')).display,
+                 inside: r.left >= picture.left - 1 && r.top >= picture.top - 1 && r.right <= picture.right + 1 &&
+                         r.bottom <= picture.bottom + 1 };
+      });
+    });
+    const shownLabels = boxes.filter((b) => b.label !== 'none');
+    expect(boxes.length > 20 && shownLabels.length === 0, `no label shows before its box is hovered (${boxes.length} boxes)`,
+           JSON.stringify(shownLabels.slice(0, 3)));
+    const arrows = boxes.filter((b) => b.outside);
+    const listed = await tab.$$eval('ol.outside-list li', (all) => all.length);
+    expect(arrows.every((b) => b.inside) && arrows.length === listed,
+           `every box outside the picture is an arrow at its edge, listed under it (${arrows.length})`,
+           JSON.stringify(arrows));
+    const first = await tab.$('div.box.differs:not(.outside)');
+    await first.hover();
+    const hovered = await first.$eval('span', (span) => getComputedStyle(span).display);
+    expect(hovered !== 'none', 'a hovered box shows its label');
+    const groups = await tab.$$eval('section.explained', (all) => all.map((s) => ({
+      condition: s.dataset.condition, facts: s.querySelectorAll('li').length })));
+    const want = (report.explained || []).map((g) => ({ condition: g.condition, facts: g.facts }));
+    expect(want.length > 0 && JSON.stringify(groups) === JSON.stringify(want),
+           `what one condition explains is listed once at the top (${JSON.stringify(want)})`, JSON.stringify(groups));
+    await tab.mouse.move(0, 0);
   }
   await tab.screenshot({ path: screenshot });
   pass(`screenshot ${screenshot}`);

@@ -72,7 +72,7 @@ raw_differ=$(last_line raw | sed -n 's/.* \([0-9]*\) differ, .*/\1/p')
 inspect tamarin --start "$tree/Tamarin1.exe" --report "$work/tamarin" --baseline "$work/raw/report.json"
 summary=$(grep '^against the baseline ' "$work/tamarin.txt")
 echo "Tamarin1 against the raw program: $summary; $(last_line tamarin)"
-[ "$code" -eq 0 ] && [[ "$summary" == *": 0 new, "*" still there, $raw_differ gone" ]] &&
+[ "$code" -eq 0 ] && [[ "$summary" == *": 0 new, "*" still there, $raw_differ gone, 0 not read" ]] &&
   [ "$(grep -c '\[gone; the baseline had differs: ' "$work/tamarin.txt")" -eq "$raw_differ" ] &&
   pass "against the raw program's report Tamarin1 has nothing new, and the raw program's $raw_differ differences are gone" ||
   { fail "Tamarin1 against the raw program: exit $code, '$summary' (the raw program differs in '$raw_differ')"
@@ -86,6 +86,18 @@ fresh=$(grep '\[new' "$work/moved.txt")
   pass "the moved control is the one new difference (exit 1): Memo1 $fresh" ||
   { fail "with Memo1 moved: exit $code, new: '$fresh'"; sed 's/^/  /' "$work/moved.err"; }
 page moved new Memo1 rect
+
+# A motion baseline of another seed: refused in one line with 255 (it once marked the
+# other seed's differences "still there" by step and controls alone).
+inspect seed101 --start "$tree/Tamarin1.exe" --motion 101 --steps 3 --report "$work/seed101"
+[ "$code" -lt 255 ] && [ -s "$work/seed101/report.json" ] && pass "a motion run of seed 101 wrote its report.json" ||
+  { fail "the motion run of seed 101: exit $code"; sed 's/^/  /' "$work/seed101.err"; }
+inspect seed202 --start "$tree/Tamarin1.exe" --motion 202 --steps 3 --baseline "$work/seed101/report.json"
+echo "seed 202 against the baseline of seed 101: exit $code: $(cat "$work/seed202.err")"
+[ "$code" -eq 255 ] && [ "$(wc -l <"$work/seed202.err")" -eq 1 ] && [ ! -s "$work/seed202.txt" ] &&
+  grep -q "is of another run: its seed 101, this run's 202" "$work/seed202.err" &&
+  pass "a baseline of seed 101 is refused for seed 202" ||
+  { fail "seed 202 against seed 101's baseline: exit $code"; tail -n 2 "$work/seed202.txt"; }
 
 # Baselines that cannot be used: one line, exit 255, before any program starts.
 echo '{"schema": "another report 7", "controls": []}' >"$work/other-schema.json"

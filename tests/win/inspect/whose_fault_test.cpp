@@ -2,8 +2,11 @@
 // against the hand-written raw program (bench/raw_form.cpp), which builds the same
 // window with the platform's API alone. While both are in step (the same frame and
 // scroll position at every check), a difference from a full repaint that Tamarin1
-// shows and the raw program, at the same step, does not is ours and fails; one both
-// show is the platform's and is listed. A control out of place is ours.
+// shows and the raw program, at the same step and in the same control or an
+// overlapping rectangle, does not is ours and fails; one both show there is the
+// platform's and is listed. A control out of place is ours. (The raw program does not
+// scale: at a ratio other than 1 the inspector refuses its motion run, and so does
+// this test.)
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -11,9 +14,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "inspect/facts.h"
 #include "tests/win/harness/harness.h"
 #include "winread/json.h"
 
@@ -22,8 +27,16 @@ namespace {
 struct Difference {
     int step = 0;
     std::string what;
+    std::vector<std::string> controls;  // under its rectangle
+    RECT rect{};                        // in the window's coordinates; empty for one out of place
     std::string line;  // as the inspector gave it (its JSON)
 };
+
+// The inspector's place, "left,top widthxheight"; empty where there is none.
+RECT PlaceRect(const std::string& text) {
+    const std::optional<inspect::PlaceBox> box = inspect::ParsePlace(text);
+    return box ? box->Rect() : RECT{};
+}
 
 struct MotionResult {
     DWORD exitCode = 0;
@@ -53,7 +66,9 @@ MotionResult RunMotion(const std::wstring& program, unsigned seed, int steps, in
     }
     result.checks = report.value("checks", -1);
     for (const winread::Json& d : report.at("differences"))
-        result.differences.push_back({d.at("step").get<int>(), d.at("what").get<std::string>(), d.dump()});
+        result.differences.push_back({d.at("step").get<int>(), d.at("what").get<std::string>(),
+                                      d.at("controls").get<std::vector<std::string>>(),
+                                      PlaceRect(d.at("rect").get<std::string>()), d.dump()});
     for (const winread::Json& state : report.at("states")) {
         result.states.push_back("check " + std::to_string(state.at("check").get<int>()) + ": frame " +
                                 state.at("frame").get<std::string>() + ", scroll " + state.at("scroll").get<std::string>());
@@ -62,10 +77,39 @@ MotionResult RunMotion(const std::wstring& program, unsigned seed, int steps, in
     return result;
 }
 
-bool RepaintDifferenceAt(const MotionResult& result, int step) {
-    for (const Difference& d : result.differences)
-        if (d.step == step && d.what == "differs from a full repaint") return true;
-    return false;
+// The raw program's difference from a full repaint at the same step as ours and in
+// the same place: a control both name, or rectangles that overlap. A difference of
+// the raw program elsewhere at that step says nothing about ours.
+const Difference* RawAtTheSamePlace(const std::vector<Difference>& raw, const Difference& ours) {
+    for (const Difference& d : raw) {
+        if (d.step != ours.step || d.what != "differs from a full repaint") continue;
+        RECT both{};
+        if (IntersectRect(&both, &d.rect, &ours.rect)) return &d;
+        for (const std::string& control : d.controls)
+            for (const std::string& mine : ours.controls)
+                if (control == mine) return &d;
+    }
+    return nullptr;
+}
+
+// The planted case: at the same step the raw program differs in one control and
+// Tamarin1 in another; Tamarin1's is ours. In the same control, or where the
+// rectangles overlap, it is the platform's.
+TEST(WhoseFault, ExcusedOnlyInTheSameControlOrPlace) {
+    const Difference raw{12, "differs from a full repaint", {"Button1"}, RECT{48, 60, 123, 85}, ""};
+    const struct {
+        const char* name;
+        Difference ours;
+        bool platforms;
+    } cases[] = {
+        {"another control, apart", {12, "differs from a full repaint", {"Memo1"}, RECT{8, 130, 153, 171}, ""}, false},
+        {"the same control", {12, "differs from a full repaint", {"Button1"}, RECT{50, 62, 60, 70}, ""}, true},
+        {"an overlapping rectangle", {12, "differs from a full repaint", {"Form1 (its frame, menu bar or scroll bars)"},
+                                      RECT{100, 50, 200, 70}, ""}, true},
+        {"the same control at another step", {13, "differs from a full repaint", {"Button1"}, RECT{48, 60, 123, 85}, ""}, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.platforms, RawAtTheSamePlace({raw}, c.ours) != nullptr) << c.name;
 }
 
 // Steps and checks per seed are kept small for the time budget; the seeds are
@@ -107,11 +151,13 @@ TEST(WhoseFault, TamarinDiffersOnlyWhereTheRawProgramDoesToo) {
 
         int platform = 0;
         for (const Difference& d : ours.differences) {
-            if (d.what == "differs from a full repaint" && RepaintDifferenceAt(raw, d.step)) {
-                ++platform;
-                std::printf("seed %u, step %d: the platform's (the raw program too): %s\n", seed, d.step, d.line.c_str());
-                continue;
-            }
+            if (d.what == "differs from a full repaint")
+                if (const Difference* same = RawAtTheSamePlace(raw.differences, d)) {
+                    ++platform;
+                    std::printf("seed %u, step %d: the platform's (the raw program too, there: %s): %s\n", seed, d.step,
+                                same->line.c_str(), d.line.c_str());
+                    continue;
+                }
             if (d.step >= partedAt) {
                 std::printf("seed %u, step %d: not judged, the runs had parted: %s\n", seed, d.step, d.line.c_str());
                 continue;

@@ -29,7 +29,7 @@ dl.heading { display: grid; grid-template-columns: max-content auto; gap: 2px 1e
 dl.heading dt { font-weight: bold; }
 dl.heading dd { margin: 0; }
 p.summary { font-size: 16px; font-weight: bold; }
-.picture { position: relative; overflow: hidden; border: 1px solid #888; display: inline-block; }
+.picture { position: relative; overflow: hidden; overflow: clip; border: 1px solid #888; display: inline-block; }
 .picture img { display: block; }
 .box { position: absolute; box-sizing: border-box; border: 1px solid #1a9e3a; }
 .box span { display: none; position: absolute; left: 0; top: 100%; z-index: 2; font: 11px sans-serif; line-height: 13px;

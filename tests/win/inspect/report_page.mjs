@@ -128,10 +128,27 @@ try {
     expect(arrows.every((b) => b.inside) && arrows.length === listed,
            `every box outside the picture is an arrow at its edge, listed under it (${arrows.length})`,
            JSON.stringify(arrows));
-    const first = await tab.$('div.box.differs:not(.outside)');
-    await first.hover();
-    const hovered = await first.$eval('span', (span) => getComputedStyle(span).display);
-    expect(hovered !== 'none', 'a hovered box shows its label');
+    // The pointer over the middle of a box the picture shows whole, as a reader would
+    // hover it: the picture itself must not scroll to bring a clipped box into view.
+    const target = await tab.$$eval('div.box.differs:not(.outside)', (all) => {
+      const picture = document.querySelector('.picture').getBoundingClientRect();
+      const whole = all.map((box, index) => ({ index, r: box.getBoundingClientRect() }))
+        .find(({ r }) => r.left >= picture.left && r.top >= picture.top && r.right <= picture.right &&
+                         r.bottom <= picture.bottom && r.width > 4 && r.height > 4);
+      if (!whole) return null;
+      all[whole.index].scrollIntoView({ block: 'center' });
+      const r = all[whole.index].getBoundingClientRect();
+      return { index: whole.index, x: r.left + 2, y: r.top + r.height / 2 };
+    });
+    expect(target !== null, 'a differing box lies wholly inside the picture, to be hovered');
+    if (target) {
+      await tab.mouse.move(target.x, target.y);
+      const hovered = await tab.$$eval('div.box.differs:not(.outside)', (all, i) =>
+        getComputedStyle(all[i].querySelector('span')).display, target.index);
+      expect(hovered !== 'none', 'a hovered box shows its label');
+    }
+    const scrolled = await tab.$eval('.picture', (p) => p.scrollLeft + p.scrollTop);
+    expect(scrolled === 0, 'the picture stays where it is (no box scrolls it)', `scrolled by ${scrolled}`);
     const groups = await tab.$$eval('section.explained', (all) => all.map((s) => ({
       condition: s.dataset.condition, facts: s.querySelectorAll('li').length })));
     const want = (report.explained || []).map((g) => ({ condition: g.condition, facts: g.facts }));

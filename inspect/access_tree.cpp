@@ -126,9 +126,10 @@ AccessibleTree ReadAccessibleTree(HWND root) {
         tree.whyUnreadable = "the accessibility library (oleacc.dll) is missing";
         return tree;
     }
-    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+    // COM already started on this thread in another way is used as it is.
+    const winread::Held<bool> com(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)),
+                                  [](bool) { CoUninitialize(); });
     Walker(*oleacc, tree).Window(root, -1);
-    if (SUCCEEDED(com)) CoUninitialize();
     tree.read = !tree.elements.empty();
     if (!tree.read) tree.whyUnreadable = "the window gives no accessible object for its client area";
     return tree;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "inspect/facts.h"
+#include "winread/held.h"
 
 namespace inspect {
 
@@ -30,10 +31,10 @@ std::string FrameDrawnBy(HWND form) {
     const int middle = (rect.left + rect.right) / 2;
     for (int y = rect.top; y < rect.top + 60; ++y) {
         if (SendMessageW(form, WM_NCHITTEST, 0, MAKELPARAM(middle, y)) != HTCAPTION) continue;
-        HDC dc = GetWindowDC(form);
-        if (!dc) return "not read (GetWindowDC failed, error " + std::to_string(GetLastError()) + ")";
-        const bool painted = PtVisible(dc, middle - rect.left, y - rect.top);
-        ReleaseDC(form, dc);
+        HDC window = GetWindowDC(form);
+        if (!window) return "not read (GetWindowDC failed, " + winread::SystemError(GetLastError()) + ")";
+        const winread::Held<HDC> dc(window, [form](HDC held) { ReleaseDC(form, held); });
+        const bool painted = PtVisible(dc.Get(), middle - rect.left, y - rect.top);
         return painted ? "the platform (the window paints its caption)"
                        : "not the window: the platform leaves its caption to a window manager (a managed window)";
     }
@@ -166,15 +167,12 @@ Conditions ReadConditions(HANDLE program, HWND form, const WrittenLayout& layout
     conditions.textHeight = scale.textHeight;
     // The face the platform gives this process for the form's font, as it gives the
     // program: the same platform, the same request.
-    HDC screen = GetDC(nullptr);
-    HFONT font = FormFont(layout, scale);
-    HGDIOBJ old = SelectObject(screen, font);
+    const winread::Held<HDC> screen = winread::ClientDc(nullptr);
+    const winread::Held<HFONT> font = FormFont(layout, scale);
+    const winread::Held<HGDIOBJ> selected = winread::Selected(screen.Get(), font.Get());
     wchar_t alias[LF_FACESIZE] = {};
-    GetTextFaceW(screen, LF_FACESIZE, alias);
-    const std::wstring family = OutlineFamily(screen);
-    SelectObject(screen, old);
-    DeleteObject(font);
-    ReleaseDC(nullptr, screen);
+    GetTextFaceW(screen.Get(), LF_FACESIZE, alias);
+    const std::wstring family = OutlineFamily(screen.Get());
     conditions.fontAlias = Utf8(alias);
     conditions.fontGiven = family.empty() ? conditions.fontAlias : Utf8(family);
     conditions.fontIsAsked = CompareStringOrdinal(conditions.fontGiven.empty() ? L"" : Wide(conditions.fontGiven).c_str(), -1,

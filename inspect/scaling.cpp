@@ -129,9 +129,10 @@ void ScaleAccessibility(ExpectedControl& accessibility, const std::vector<Expect
 
 }  // namespace
 
-HFONT FormFont(const WrittenLayout& layout, const ScreenScale& scale) {
-    return CreateFontW(scale.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, static_cast<BYTE>(layout.fontCharset),
-                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, layout.fontFace.c_str());
+winread::Held<HFONT> FormFont(const WrittenLayout& layout, const ScreenScale& scale) {
+    return winread::GdiObject(CreateFontW(scale.fontHeight, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, static_cast<BYTE>(layout.fontCharset),
+                       OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH, layout.fontFace.c_str()),
+                              "CreateFontW for the form's font");
 }
 
 ScreenScale AsWritten(const WrittenLayout& layout) {
@@ -176,16 +177,13 @@ std::string ScreenScale::Describe() const {
 ScreenScale MeasureScreen(const WrittenLayout& layout) {
     ScreenScale scale;
     scale.textHeight = layout.textHeight;
-    HDC screen = GetDC(nullptr);
-    scale.pixelsPerInch = GetDeviceCaps(screen, LOGPIXELSY);
+    const winread::Held<HDC> screen = winread::ClientDc(nullptr);
+    scale.pixelsPerInch = GetDeviceCaps(screen.Get(), LOGPIXELSY);
     scale.fontHeight = MulDiv(layout.fontHeight, scale.pixelsPerInch, layout.pixelsPerInch);
-    HFONT font = FormFont(layout, scale);
-    HGDIOBJ old = SelectObject(screen, font);
+    const winread::Held<HFONT> font = FormFont(layout, scale);
+    const winread::Held<HGDIOBJ> selected = winread::Selected(screen.Get(), font.Get());
     SIZE size{};
-    const bool measured = GetTextExtentPoint32W(screen, L"0", 1, &size);
-    SelectObject(screen, old);
-    DeleteObject(font);
-    ReleaseDC(nullptr, screen);
+    const bool measured = GetTextExtentPoint32W(screen.Get(), L"0", 1, &size);
     if (!measured || size.cy <= 0) throw std::runtime_error("the height of \"0\" in the form's font cannot be measured");
     scale.zeroHeight = size.cy;
     return scale;
@@ -206,14 +204,11 @@ LiveWindow ReadLiveWindow(HANDLE process, HWND form, const WrittenLayout& layout
         return winread::Exchange(process, tabs, TCM_ADJUSTRECT, FALSE, RECT{0, 0, width, height});
     };
     live.textSize = [layout, scale](const std::wstring& text) {
-        HDC screen = GetDC(nullptr);
-        HFONT font = FormFont(layout, scale);
-        HGDIOBJ old = SelectObject(screen, font);
+        const winread::Held<HDC> screen = winread::ClientDc(nullptr);
+        const winread::Held<HFONT> font = FormFont(layout, scale);
+        const winread::Held<HGDIOBJ> selected = winread::Selected(screen.Get(), font.Get());
         SIZE size{};
-        GetTextExtentPoint32W(screen, text.c_str(), static_cast<int>(text.size()), &size);
-        SelectObject(screen, old);
-        DeleteObject(font);
-        ReleaseDC(nullptr, screen);
+        GetTextExtentPoint32W(screen.Get(), text.c_str(), static_cast<int>(text.size()), &size);
         return size;
     };
     // One made in this process, hidden, with the font and a height it will not keep.
@@ -221,13 +216,12 @@ LiveWindow ReadLiveWindow(HANDLE process, HWND form, const WrittenLayout& layout
         HWND combo = CreateWindowExW(0, L"ComboBox", L"", WS_POPUP | CBS_DROPDOWN | CBS_AUTOHSCROLL | WS_VSCROLL, 0, 0,
                                      100, 200, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         if (!combo) return 0;
-        HFONT font = FormFont(layout, scale);
-        SendMessageW(combo, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        const winread::Held<HFONT> font = FormFont(layout, scale);
+        SendMessageW(combo, WM_SETFONT, reinterpret_cast<WPARAM>(font.Get()), TRUE);
         SetWindowPos(combo, nullptr, 0, 0, 100, 200, SWP_NOZORDER | SWP_NOACTIVATE);
         RECT rect{};
         GetWindowRect(combo, &rect);
         DestroyWindow(combo);
-        DeleteObject(font);
         return static_cast<int>(rect.bottom - rect.top);
     };
     return live;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "inspect/expectation.h"
+#include "winread/held.h"
 
 namespace inspect {
 
@@ -48,7 +49,7 @@ ScreenScale MeasureScreen(const WrittenLayout& layout);
 ScreenScale AsWritten(const WrittenLayout& layout);
 
 // The form's font at this screen; the caller deletes it.
-HFONT FormFont(const WrittenLayout& layout, const ScreenScale& scale);
+winread::Held<HFONT> FormFont(const WrittenLayout& layout, const ScreenScale& scale);
 
 // What the platform decides, read from the live window.
 struct LiveWindow {

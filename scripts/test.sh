@@ -113,9 +113,13 @@ for shot in "$out"/artifacts/*/*.bmp; do
   [ -e "$shot" ] && convert "$shot" "${shot%.bmp}.png" && rm -f "$shot"
 done
 
-echo "== fuzzing"
+# The fuzz targets run for a fixed time on a core or two: meanwhile the bundle is
+# built again and its guide followed; their output follows in this order.
+echo "== fuzzing (started; its output follows when the bundle's checks end)"
+fuzz_pid=
 if [ -x "$root/scripts/fuzz.sh" ]; then
-  "$root/scripts/fuzz.sh" "$out" "${TAMARIN_FUZZ_SECONDS:-60}" || status=1
+  "$root/scripts/fuzz.sh" "$out" "${TAMARIN_FUZZ_SECONDS:-60}" >"$logs/fuzz.log" 2>&1 &
+  fuzz_pid=$!
 else
   echo "test: scripts/fuzz.sh is missing or not executable" >&2
   status=1
@@ -137,6 +141,14 @@ case $code in
   77) summaries+=("bundle: its README.txt's Wine steps not followed here (32-bit x86 does not run natively)") ;;
   *) summaries+=("bundle: FAILED, its README.txt's Wine steps do not give what it says (see above)"); status=1 ;;
 esac
+
+if [ -n "$fuzz_pid" ]; then
+  code=0
+  wait "$fuzz_pid" || code=$?
+  echo "== fuzzing"
+  cat "$logs/fuzz.log"
+  [ $code -eq 0 ] || status=1
+fi
 
 echo "== ctest summaries"
 printf '%s\n' "${summaries[@]}"

@@ -134,7 +134,7 @@ InspectorRun RunInspector(const std::wstring& arguments, DWORD timeoutMs, const 
     InspectorRun run;
     run.processId = info.dwProcessId;
     if (WaitForSingleObject(process.Get(), timeoutMs) != WAIT_OBJECT_0) {
-        TerminateProcess(process.Get(), 999);
+        TerminateProcess(process.Get(), kInspectorKilled);
         WaitForSingleObject(process.Get(), 5000);
     }
     GetExitCodeProcess(process.Get(), &run.exitCode);

@@ -68,7 +68,8 @@ struct InspectorRun {
 };
 
 // Runs this tree's tamarin-inspect.exe with its standard output in a file; a run
-// that takes longer than the timeout is ended (exit code 999).
+// that takes longer than the timeout is ended (exit code kInspectorKilled).
+constexpr DWORD kInspectorKilled = 999;
 // inspector: another tamarin-inspect.exe (that of the other tree, say).
 InspectorRun RunInspector(const std::wstring& arguments, DWORD timeoutMs = 120000, const std::wstring& inspector = {});
 // Where the executables of the other architecture's tree lie (x86_64 beside i686);

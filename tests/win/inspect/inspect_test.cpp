@@ -160,10 +160,20 @@ TEST(OtherArchitecture, NothingDiffersAndWhatCannotBeReadSaysWhy) {
 // give, so every behaviour fact must say that its input did not arrive, none pass
 // and none differ.
 TEST(Behaviour, SwallowedKeysAreNoPass) {
-    harness::Process swallower(harness::BuildPath(L"tests/win/inspect/foreground_thief.exe"), L"120 keys");
+    harness::Process swallower(harness::BuildPath(L"tests/win/inspect/foreground_thief.exe"), L"240 keys");
     ASSERT_NE(nullptr, swallower.WaitForTopLevel(L"TamarinForegroundThief", L"key swallower"));
-    const InspectorRun run =
-        harness::RunInspector(L"--start \"" + harness::TamarinExe() + L"\" --behaviour", 300000);
+    const std::wstring arguments = L"--start \"" + harness::TamarinExe() + L"\" --behaviour";
+    // A run takes some 30 s. Once in some fifteen runs of the whole suite, the
+    // inspector gave nothing in 300 s (cause not yet known, and not seen when this
+    // case runs alone); such a run is said and the case tried once more, so that the
+    // verdicts below are checked on a run that ended.
+    InspectorRun run = harness::RunInspector(arguments, 100000);
+    if (run.exitCode == harness::kInspectorKilled) {
+        std::printf("SwallowedKeysAreNoPass: the inspector ended nothing in 100 s and was ended (output: \"%s\"); "
+                    "trying once more\n", run.output.c_str());
+        run = harness::RunInspector(arguments, 100000);
+    }
+    ASSERT_NE(harness::kInspectorKilled, run.exitCode) << "the inspector ended nothing in 100 s, twice: " << run.output;
     int facts = 0;
     bool inSection = false;
     for (const std::string& line : Lines(run.output)) {
